@@ -19,7 +19,7 @@ using SubscriptionId = std::uint64_t;
 // unsubscribed while going away).
 template <typename... Args>
 class Event {
-public:
+  public:
     using Handler = std::function<void(Args...)>;
 
     Event() = default;
@@ -46,7 +46,8 @@ public:
     }
 
     void UnsubscribeAll() {
-        for (auto& slot : slots_) slot.id = 0;
+        for (auto& slot : slots_)
+            slot.id = 0;
         deadSlots_ = !slots_.empty();
         Compact();
     }
@@ -72,7 +73,7 @@ public:
 
     void operator()(Args... args) { Raise(args...); }
 
-private:
+  private:
     struct Slot {
         SubscriptionId id;
         Handler handler;
@@ -92,7 +93,7 @@ private:
 
 // Unsubscribes from its event when it goes away; for handlers whose owner may end first.
 class ScopedSubscription {
-public:
+  public:
     ScopedSubscription() = default;
     template <typename... Args>
     ScopedSubscription(Event<Args...>& event, typename Event<Args...>::Handler handler)
@@ -115,7 +116,7 @@ public:
         cancel_ = nullptr;
     }
 
-private:
+  private:
     std::function<void()> cancel_;
 };
 

@@ -46,7 +46,9 @@ void Debug::Write(LogLevel level, std::string_view text) {
     state.messageReceived.Raise(level, line);
 }
 
-Event<LogLevel, const std::string&>& Debug::MessageReceived() { return State().messageReceived; }
+Event<LogLevel, const std::string&>& Debug::MessageReceived() {
+    return State().messageReceived;
+}
 
 void Debug::SetEcho(std::FILE* stream) {
     LogState& state = State();

@@ -16,7 +16,7 @@ const char* LogLevelName(LogLevel level);
 // The device log: the platform's log that every debug line of the app goes to.
 // Subscribers receive each line with its level; an optional echo stream mirrors them.
 class Debug {
-public:
+  public:
     static void Log(std::string_view text) { Write(LogLevel::Information, text); }
     static void LogWarning(std::string_view text) { Write(LogLevel::Warning, text); }
     static void LogError(std::string_view text) { Write(LogLevel::Error, text); }
