@@ -20,6 +20,7 @@
 #include "engine/GameObject.h"
 #include "engine/Input.h"
 #include "engine/MainThreadQueue.h"
+#include "engine/PlatformServices.h"
 #include "engine/Random.h"
 #include "engine/Resources.h"
 #include "engine/RoutineScheduler.h"
@@ -113,6 +114,8 @@ class Engine {
     platform::SettingsStore& settings();
     void SetSettingsStore(std::unique_ptr<platform::SettingsStore> store);
     Random& random() { return random_; }
+    // The platform interfaces main() wired in (BLE central, Bluetooth adapter, ...).
+    PlatformServices& platform() { return platform_; }
 
     // Class-wide singleton registrations, kept per engine so each run starts clean.
     Component* RegisteredSingleton(std::type_index type) const;
@@ -160,6 +163,7 @@ class Engine {
     Resources resources_;
     Random random_;
     std::unique_ptr<platform::SettingsStore> settings_;
+    PlatformServices platform_;
 
     std::map<std::string, SceneBuilder, std::less<>> builders_;
     std::vector<std::unique_ptr<Scene>> scenes_;
