@@ -117,6 +117,15 @@ class Engine {
     // The platform interfaces main() wired in (BLE central, Bluetooth adapter, ...).
     PlatformServices& platform() { return platform_; }
 
+    // State that the app's classes keep class-wide (a "created" flag, a class-wide event):
+    // one T per engine, made on first use, so every run, and every test, starts clean.
+    template <typename T>
+    T& ClassWide() {
+        auto& slot = classWide_[std::type_index(typeid(T))];
+        if (!slot) slot = std::make_shared<T>();
+        return *static_cast<T*>(slot.get());
+    }
+
     // Class-wide singleton registrations, kept per engine so each run starts clean.
     Component* RegisteredSingleton(std::type_index type) const;
     void RegisterSingleton(std::type_index type, Component& instance);
@@ -180,6 +189,7 @@ class Engine {
     std::vector<Weak<Component>> pendingComponentDestroys_;
 
     std::map<std::type_index, Weak<Component>> singletons_;
+    std::map<std::type_index, std::shared_ptr<void>> classWide_;
     bool quitting_ = false;
     Engine* previous_ = nullptr;
 };

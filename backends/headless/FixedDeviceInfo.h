@@ -1,0 +1,24 @@
+#pragma once
+
+#include <string>
+
+#include "platform/DeviceInfo.h"
+
+namespace backends {
+
+// Device facts given up front, for tests and headless runs.
+class FixedDeviceInfo : public platform::DeviceInfo {
+  public:
+    explicit FixedDeviceInfo(std::string identifier = "5f3c2a9e-71b4-4d0a-9c1e-2b7d8e6f4a10",
+                             std::string language = "English")
+        : identifier_(std::move(identifier)), language_(std::move(language)) {}
+
+    std::string DeviceUniqueIdentifier() const override { return identifier_; }
+    std::string SystemLanguage() const override { return language_; }
+
+  private:
+    std::string identifier_;
+    std::string language_;
+};
+
+}  // namespace backends
