@@ -67,6 +67,13 @@ enum class GuardModeAlarmState : std::uint8_t {
     SOUNDING = 1,
 };
 
+// The value's enumerator name, or nothing for a byte without one (the toy's messages carry
+// these enumerations as raw bytes).
+std::optional<std::string_view> EnumName(SequenceType value);
+std::optional<std::string_view> EnumName(SpecialMode value);
+std::optional<std::string_view> EnumName(SpecialModeState value);
+std::optional<std::string_view> EnumName(GuardModeAlarmState value);
+
 // Bit numbers of gesture byte 1 (the low half of the 16-bit gesture state).
 enum class GestureStateByte1Offset : std::uint8_t {
     LOW_G = 0,

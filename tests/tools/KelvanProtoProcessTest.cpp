@@ -108,14 +108,38 @@ TEST(KelvanProtoProcessTest, MissingArgumentsPrintUsageAndExitWithTwo) {
     EXPECT_EQ(run.status, 2);
     EXPECT_EQ(run.out, "");
     EXPECT_EQ(run.err,
-              "usage: kelvan-proto encode OPERATION [ARG...] | hex TEXT | duration ID | hls ID\n");
+              "usage: kelvan-proto encode OPERATION [ARG...] | hex TEXT | decode HEX | duration ID "
+              "| hls ID\n");
 }
 
 TEST(KelvanProtoProcessTest, UnknownSubcommandPrintsUsageAndExitsWithTwo) {
-    const Outcome run = RunKelvanProto({"decode", "04"});
+    const Outcome run = RunKelvanProto({"frobnicate", "04"});
     EXPECT_EQ(run.status, 2);
     EXPECT_EQ(run.out, "");
     EXPECT_TRUE(run.err.starts_with("usage: kelvan-proto ")) << run.err;
+}
+
+TEST(KelvanProtoProcessTest, DecodePrintsOneJsonLine) {
+    const Outcome run = RunKelvanProto({"decode", "17 01 C2 00"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out, R"({"opcode": "SEQUENCE_HAS_ENDED", "type": "HIGH_LEVEL", "ID": 194})"
+                       "\n");
+    EXPECT_EQ(run.err, "");
+}
+
+TEST(KelvanProtoProcessTest, DecodeOfShortMessageReportsOnStandardOutputAndExitsWithOne) {
+    const Outcome run = RunKelvanProto({"decode", "22"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out, R"({"error": "INDICATE_BATTERY_LEVEL needs 2 bytes, got 1"})"
+                       "\n");
+    EXPECT_EQ(run.err, "");
+}
+
+TEST(KelvanProtoProcessTest, DecodeOfTextThatIsNotHexadecimalExitsWithTwo) {
+    const Outcome run = RunKelvanProto({"decode", "22 xy"});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, "kelvan-proto: decode: \"22 xy\" is not hexadecimal text\n");
 }
 
 }  // namespace

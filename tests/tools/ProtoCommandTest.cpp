@@ -159,12 +159,37 @@ TEST_P(ProtoFails, ExplainsOnOneLineAndPrintsNothing) {
 }
 
 const std::string kUsage =
-    "usage: kelvan-proto encode OPERATION [ARG...] | hex TEXT | duration ID | hls ID";
+    "usage: kelvan-proto encode OPERATION [ARG...] | hex TEXT | decode HEX | duration ID | hls "
+    "ID";
 
 INSTANTIATE_TEST_SUITE_P(Usage, ProtoFails,
-                         testing::Values(ErrorCase{{}, kUsage}, ErrorCase{{"decode"}, kUsage},
+                         testing::Values(ErrorCase{{}, kUsage}, ErrorCase{{"frobnicate"}, kUsage},
+                                         ErrorCase{{"Decode", "22 05"}, kUsage},
                                          ErrorCase{{"Encode", "SendKeepalive"}, kUsage},
                                          ErrorCase{{""}, kUsage}));
+
+// Only hexadecimal digits, blanks, tabs, '-' and ':' and one leading "0x" are hexadecimal text.
+INSTANTIATE_TEST_SUITE_P(
+    DecodeOfTextThatIsNotHexadecimal, ProtoFails,
+    testing::Values(
+        ErrorCase{{"decode", "zz"}, "kelvan-proto: decode: \"zz\" is not hexadecimal text"},
+        ErrorCase{{"decode", "22 G5"}, "kelvan-proto: decode: \"22 G5\" is not hexadecimal text"},
+        ErrorCase{{"decode", "22,05"}, "kelvan-proto: decode: \"22,05\" is not hexadecimal text"},
+        ErrorCase{{"decode", "0x22 0x05"},
+                  "kelvan-proto: decode: \"0x22 0x05\" is not hexadecimal text"},
+        ErrorCase{{"decode", " 0x2205"},
+                  "kelvan-proto: decode: \" 0x2205\" is not hexadecimal text"},
+        ErrorCase{{"decode", "22\n05"},
+                  "kelvan-proto: decode: \"22\\x0A05\" is not hexadecimal text"},
+        ErrorCase{{"decode",
+                   "22\xC3\xA9"
+                   "05"},
+                  "kelvan-proto: decode: \"22\\xC3\\xA905\" is not hexadecimal text"},
+        ErrorCase{{"decode", ""}, "kelvan-proto: decode: \"\" holds no hexadecimal digits"},
+        ErrorCase{{"decode", "--"}, "kelvan-proto: decode: \"--\" holds no hexadecimal digits"},
+        ErrorCase{{"decode", "0x"}, "kelvan-proto: decode: \"0x\" holds no hexadecimal digits"},
+        ErrorCase{{"decode", " - : "},
+                  "kelvan-proto: decode: \" - : \" holds no hexadecimal digits"}));
 
 INSTANTIATE_TEST_SUITE_P(
     BadArguments, ProtoFails,
@@ -240,11 +265,148 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{{"hls", "255"}, "kelvan-proto: hls: no sequence has id 255"},
         ErrorCase{{"hls", "-1"}, "kelvan-proto: hls: id -1 is out of range 0..255"},
         ErrorCase{{"hls", "1", "2"}, "kelvan-proto: hls takes 1 argument (id), got 2"},
+        ErrorCase{{"decode"}, "kelvan-proto: decode takes 1 argument (HEX), got 0"},
+        ErrorCase{{"decode", "22", "05"}, "kelvan-proto: decode takes 1 argument (HEX), got 2"},
         // Control characters in an argument must not break the message over lines.
         ErrorCase{Encode({"Play\nSequence"}),
                   "kelvan-proto: unknown operation \"Play\\x0ASequence\""},
         ErrorCase{Encode({"SetToyVolume", "7\r\n"}),
                   "kelvan-proto: SetToyVolume: volume \"7\\x0D\\x0A\" is not a decimal integer"}));
+
+struct DecodeCase {
+    std::string hex;
+    std::string json;
+};
+
+void PrintTo(const DecodeCase& c, std::ostream* os) {
+    *os << c.hex;
+}
+
+class ProtoDecodes : public testing::TestWithParam<DecodeCase> {};
+
+TEST_P(ProtoDecodes, PrintsOneJsonObjectOnOneLine) {
+    const Outcome run = Proto({"decode", GetParam().hex});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out, GetParam().json + "\n");
+    EXPECT_EQ(run.err, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryOpcode, ProtoDecodes,
+    testing::Values(
+        DecodeCase{"01 04 03 02 01 06 05 08 07 0A 09 0C 0B 0E 0D 10 0F",
+                   R"({"opcode": "RAW_IMU_DATA", "dataTimeSTamp": 16909060, "accelX": 1286, )"
+                   R"("accelY": 1800, "accelZ": 2314, "gyroX": 2828, "gyroY": 3342, )"
+                   R"("gyroZ": 3856})"},
+        DecodeCase{"01 FF FF FF FF FF FF 00 80 00 00 00 00 00 00 00 00",
+                   R"({"opcode": "RAW_IMU_DATA", "dataTimeSTamp": 4294967295, "accelX": 65535, )"
+                   R"("accelY": 32768, "accelZ": 0, "gyroX": 0, "gyroY": 0, "gyroZ": 0})"},
+        DecodeCase{"02 40 00",
+                   R"({"opcode": "INDICATE_GESTURE_STATE", "data": [2, 64, 0], "gesture": 64})"},
+        // The gesture event receives the whole message, bytes after the layout too.
+        DecodeCase{"02 00 02 09", R"({"opcode": "INDICATE_GESTURE_STATE", "data": [2, 0, 2, 9], )"
+                                  R"("gesture": 512})"},
+        DecodeCase{"03 02 00",
+                   R"({"opcode": "INDICATE_BUTTON_STATE", "state": 2, "docked": true})"},
+        DecodeCase{"03 01 00",
+                   R"({"opcode": "INDICATE_BUTTON_STATE", "state": 1, "docked": false})"},
+        DecodeCase{"03 FD FF",
+                   R"({"opcode": "INDICATE_BUTTON_STATE", "state": 65533, "docked": false})"},
+        DecodeCase{"04 01", R"({"opcode": "AUTHENTICATION_STATUS", "status": 1})"},
+        DecodeCase{"05 70 00 00 70 00 00",
+                   R"({"opcode": "INDICATE_IR_STATE", "left": true, "right": true})"},
+        DecodeCase{"05 70 00 01 70 00 00",
+                   R"({"opcode": "INDICATE_IR_STATE", "left": false, "right": true})"},
+        DecodeCase{"05 00 00 00 00 00 00",
+                   R"({"opcode": "INDICATE_IR_STATE", "left": false, "right": false})"},
+        DecodeCase{"08 01 00",
+                   R"({"opcode": "SPECIAL_MODE_REPORTING", "mode": "CHASE", "state": "STOPPED"})"},
+        DecodeCase{"08 02 01", R"({"opcode": "SPECIAL_MODE_REPORTING", "mode": "HIGH_ALERT", )"
+                               R"("state": "STARTED"})"},
+        DecodeCase{"08 03 01", R"({"opcode": "SPECIAL_MODE_REPORTING", "mode": "GUARD_MODE", )"
+                               R"("state": "STARTED"})"},
+        DecodeCase{"08 00 02", R"({"opcode": "SPECIAL_MODE_REPORTING", "mode": 0, "state": 2})"},
+        DecodeCase{"0C 01", R"({"opcode": "INDICATE_BALL_BUTTON_PRESSED", "state": 1})"},
+        DecodeCase{"0D 05", R"({"opcode": "INDICATE_SQUEAK_LEVEL", "level": 5})"},
+        DecodeCase{"0E F6", R"({"opcode": "INDICATE_DRIVING_SPEED", "speed": -10})"},
+        DecodeCase{"0E 7F", R"({"opcode": "INDICATE_DRIVING_SPEED", "speed": 127})"},
+        DecodeCase{"0F 80", R"({"opcode": "INDICATE_DRIVING_DIRECTION", "direction": -128})"},
+        DecodeCase{"13 0A", R"({"opcode": "INDICATE_SEQUENCE_QUEUE_FREESPACE", "freeSpace": 10})"},
+        DecodeCase{"17 01 C2 00",
+                   R"({"opcode": "SEQUENCE_HAS_ENDED", "type": "HIGH_LEVEL", "ID": 194})"},
+        DecodeCase{"17 00 01 00", R"({"opcode": "SEQUENCE_HAS_ENDED", "type": "MOTOR", "ID": 1})"},
+        DecodeCase{"17 02 02 00",
+                   R"({"opcode": "SEQUENCE_HAS_ENDED", "type": "AUDIO_CH1", "ID": 2})"},
+        DecodeCase{"17 03 03 00",
+                   R"({"opcode": "SEQUENCE_HAS_ENDED", "type": "AUDIO_CH2", "ID": 3})"},
+        DecodeCase{"17 04 E8 03",
+                   R"({"opcode": "SEQUENCE_HAS_ENDED", "type": "MANUAL_HLS", "ID": 1000})"},
+        DecodeCase{"17 05 FF FF",
+                   R"({"opcode": "SEQUENCE_HAS_ENDED", "type": "MANUAL_MOTOR", "ID": 65535})"},
+        DecodeCase{"17 06 00 00", R"({"opcode": "SEQUENCE_HAS_ENDED", "type": 6, "ID": 0})"},
+        DecodeCase{"20 07", R"({"opcode": "INDICATE_TOY_VOLUME", "data": 7})"},
+        DecodeCase{"22 64", R"({"opcode": "INDICATE_BATTERY_LEVEL", "data": 100})"},
+        DecodeCase{"23 03", R"({"opcode": "INDICATE_FIRMWARE_VERSION", "data": 3})"},
+        DecodeCase{"24 00",
+                   R"({"opcode": "INDICATE_GUARD_MODE_ALARM_SOUNDING", "state": "COMPLETED"})"},
+        DecodeCase{"24 01",
+                   R"({"opcode": "INDICATE_GUARD_MODE_ALARM_SOUNDING", "state": "SOUNDING"})"},
+        DecodeCase{"24 05", R"({"opcode": "INDICATE_GUARD_MODE_ALARM_SOUNDING", "state": 5})"},
+        DecodeCase{"50 8D 00", R"({"opcode": "APP_MODE_SIGNAL", "data": 141})"},
+        DecodeCase{"50 FF FF", R"({"opcode": "APP_MODE_SIGNAL", "data": 65535})"},
+        DecodeCase{"52 68 69 00", R"({"opcode": "LOG_STRING", "text": "hi\u0000"})"},
+        DecodeCase{"51", R"({"opcode": "DEBUG_STRING", "text": ""})"},
+        DecodeCase{"53 22 5C 0A 1F 7F 80 41",
+                   R"({"opcode": "ERROR_STRING", "text": "\"\\\u000A\u001F\u007F?A"})"},
+        DecodeCase{"91 02 03 02 01 00 04 00 00 80 0A 0B 0C 0D",
+                   R"({"opcode": "INDICATE_PID_PARAMETERS", "pidIndex": 2, "PValue": 66051, )"
+                   R"("IValue": 2147483652, "DValue": 218893066})"},
+        DecodeCase{"07 01 02", R"({"opcode": "TELEMETRY_DATA"})"},
+        DecodeCase{"93", R"({"opcode": "INDICATE_BALANCE_CALIBRATION_VALUES"})"},
+        DecodeCase{"94 01", R"({"opcode": "INDICATE_HEAD_SERVO_CALIBRATION_VALUES"})"},
+        DecodeCase{"00", R"({"opcode": 0})"}, DecodeCase{"06 01", R"({"opcode": 6})"},
+        DecodeCase{"FF", R"({"opcode": 255})"}));
+
+INSTANTIATE_TEST_SUITE_P(
+    HexadecimalForms, ProtoDecodes,
+    testing::Values(DecodeCase{"0x2264", R"({"opcode": "INDICATE_BATTERY_LEVEL", "data": 100})"},
+                    DecodeCase{"0X22-64", R"({"opcode": "INDICATE_BATTERY_LEVEL", "data": 100})"},
+                    DecodeCase{"22:64", R"({"opcode": "INDICATE_BATTERY_LEVEL", "data": 100})"},
+                    DecodeCase{"22\t64", R"({"opcode": "INDICATE_BATTERY_LEVEL", "data": 100})"},
+                    DecodeCase{" 22 64 ", R"({"opcode": "INDICATE_BATTERY_LEVEL", "data": 100})"},
+                    DecodeCase{"0e f6", R"({"opcode": "INDICATE_DRIVING_SPEED", "speed": -10})"},
+                    // An odd last digit is a high half, as everywhere in the hexadecimal form.
+                    DecodeCase{"226", R"({"opcode": "INDICATE_BATTERY_LEVEL", "data": 96})"}));
+
+struct TooShortCase {
+    std::string hex;
+    std::string error;
+};
+
+void PrintTo(const TooShortCase& c, std::ostream* os) {
+    *os << c.hex;
+}
+
+class ProtoDecodesTooShort : public testing::TestWithParam<TooShortCase> {};
+
+TEST_P(ProtoDecodesTooShort, PrintsTheErrorAsJsonAndExitsWithOne) {
+    const Outcome run = Proto({"decode", GetParam().hex});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out, R"({"error": ")" + GetParam().error + "\"}\n");
+    EXPECT_EQ(run.err, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Layouts, ProtoDecodesTooShort,
+    testing::Values(TooShortCase{"22", "INDICATE_BATTERY_LEVEL needs 2 bytes, got 1"},
+                    TooShortCase{"01 00 00", "RAW_IMU_DATA needs 17 bytes, got 3"},
+                    TooShortCase{"01 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00",
+                                 "RAW_IMU_DATA needs 17 bytes, got 16"},
+                    TooShortCase{"05 70 00 00 70 00", "INDICATE_IR_STATE needs 7 bytes, got 6"},
+                    TooShortCase{"17 01 C2", "SEQUENCE_HAS_ENDED needs 4 bytes, got 3"},
+                    TooShortCase{"50 8D", "APP_MODE_SIGNAL needs 3 bytes, got 2"},
+                    TooShortCase{"91 02 03 02 01 00 00 00 00 00 0A 00 00",
+                                 "INDICATE_PID_PARAMETERS needs 14 bytes, got 13"}));
 
 }  // namespace
 }  // namespace kelvan

@@ -1,0 +1,11 @@
+#include "toylink/ToyNotConnected.h"
+
+#include "engine/Engine.h"
+
+namespace kelvan {
+
+void ToyNotConnected::OnOkButtonPressed() {
+    engine().Destroy(gameObject());
+}
+
+}  // namespace kelvan
