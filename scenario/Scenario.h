@@ -1,0 +1,61 @@
+#pragma once
+
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+namespace kelvan::scenario {
+
+// Fault rates for the virtual toy's link.
+struct FaultRates {
+    double drop = 0;
+    double duplicate = 0;
+    double truncate = 0;
+    double disconnectEvery = 0;  // seconds between random disconnects on average; 0: none
+};
+
+// One line of a scenario file: what to do, or what to wait for.
+struct Step {
+    enum class Kind {
+        Wait,
+        UntilShown,
+        UntilHidden,
+        UntilInteractable,
+        UntilScene,
+        UntilTx,
+        Click,
+        Back,
+        Joystick,
+        Focus,
+        Pause,
+        Permission,
+        Bluetooth,
+        Toy,
+        Faults,
+    };
+    Kind kind = Kind::Wait;
+    int line = 0;                               // in the scenario file, from 1
+    double seconds = 0;                         // Wait
+    double timeout = 30;                        // the Until steps
+    std::string target;                         // object, scene, permission answer or toy action
+    std::vector<std::uint8_t> packet;           // UntilTx
+    std::optional<std::array<float, 2>> stick;  // Joystick; none: let go
+    bool flag = false;                          // Focus, Pause, Bluetooth
+    std::array<double, 2> at{};                 // Toy "ball"
+    int level = 0;                              // Toy "battery" and "squeak"
+    FaultRates faults;                          // Faults
+};
+
+struct ParseError {
+    int line = 0;
+    std::string message;
+};
+
+// Reads a scenario: JSON Lines, one step per line; blank lines are skipped. The first bad
+// line stops the reading with its number and what is wrong with it.
+std::variant<std::vector<Step>, ParseError> ParseScenario(std::string_view text);
+
+}  // namespace kelvan::scenario

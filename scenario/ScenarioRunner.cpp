@@ -1,0 +1,135 @@
+#include "scenario/ScenarioRunner.h"
+
+#include <cmath>
+
+#include "engine/Engine.h"
+#include "engine/testing/UiDriver.h"
+#include "engine/ui/Selectable.h"
+#include "protocol/HexText.h"
+#include "scenario/TraceWriter.h"
+
+namespace kelvan::scenario {
+
+namespace {
+
+bool IsInteractable(engine::Engine& engine, const std::string& name) {
+    for (engine::GameObject* o : engine.FindAll(name, false))
+        if (auto* s = o->GetComponent<engine::Selectable>();
+            s && s->isActiveAndEnabled() && s->IsInteractable())
+            return true;
+    return false;
+}
+
+std::string Seconds(double s) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g s", s);
+    return text;
+}
+
+}  // namespace
+
+ScenarioRunner::ScenarioRunner(engine::Engine& engine, ScenarioWorld& world, TraceWriter& trace)
+    : engine_(engine), world_(world), trace_(trace) {}
+
+void ScenarioRunner::PacketWritten(std::span<const std::uint8_t> packet) {
+    written_.emplace_back(packet.begin(), packet.end());
+}
+
+void ScenarioRunner::Frame() {
+    engine_.StepFrames(1);
+    if (afterFrame) afterFrame();
+}
+
+std::string ScenarioRunner::RunUntil(const Step& step, const std::function<bool()>& condition,
+                                     const std::string& what) {
+    const double deadline = engine_.time().timeAsDouble + step.timeout;
+    while (!condition()) {
+        if (engine_.time().timeAsDouble >= deadline - 1e-9)
+            return what + " did not happen within " + Seconds(step.timeout);
+        Frame();
+    }
+    return {};
+}
+
+std::string ScenarioRunner::RunStep(const Step& step) {
+    using Kind = Step::Kind;
+    engine::testing::UiDriver ui(engine_);
+    switch (step.kind) {
+        case Kind::Wait: {
+            const int frames =
+                static_cast<int>(std::ceil(step.seconds / engine_.FixedStep() - 1e-9));
+            for (int i = 0; i < frames; ++i)
+                Frame();
+            return {};
+        }
+        case Kind::UntilShown:
+            return RunUntil(
+                step, [&] { return ui.IsActive(step.target); }, "\"" + step.target + "\" shown");
+        case Kind::UntilHidden:
+            return RunUntil(
+                step, [&] { return !ui.IsActive(step.target); }, "\"" + step.target + "\" hidden");
+        case Kind::UntilInteractable:
+            return RunUntil(
+                step, [&] { return IsInteractable(engine_, step.target); },
+                "\"" + step.target + "\" interactable");
+        case Kind::UntilScene:
+            return RunUntil(
+                step,
+                [&] {
+                    const engine::Scene* active = engine_.GetActiveScene();
+                    return active && active->name() == step.target;
+                },
+                "scene \"" + step.target + "\" active");
+        case Kind::UntilTx: {
+            const std::size_t from = written_.size();
+            return RunUntil(
+                step,
+                [&] {
+                    for (std::size_t i = from; i < written_.size(); ++i)
+                        if (written_[i] == step.packet) return true;
+                    return false;
+                },
+                "packet " + FormatHexBytes(step.packet) + " written");
+        }
+        case Kind::Click: {
+            auto result = ui.Click(step.target);
+            if (afterFrame) afterFrame();
+            return result ? std::string() : "click \"" + step.target + "\": " + result.error;
+        }
+        case Kind::Back:
+            engine_.input().BackKey();
+            Frame();
+            return {};
+        case Kind::Joystick:
+            return world_.Joystick(step.stick);
+        case Kind::Focus:
+            engine_.SetFocus(step.flag);
+            return {};
+        case Kind::Pause:
+            engine_.SetPaused(step.flag);
+            return {};
+        case Kind::Permission:
+            return world_.Permission(step.target);
+        case Kind::Bluetooth:
+            return world_.Bluetooth(step.flag);
+        case Kind::Toy:
+            return world_.Toy(step);
+        case Kind::Faults:
+            return world_.Faults(step.faults);
+    }
+    return "unknown step";
+}
+
+int ScenarioRunner::Run(const std::vector<Step>& steps) {
+    for (const Step& step : steps) {
+        const std::string error = RunStep(step);
+        if (!error.empty()) {
+            trace_.Write(engine_.time().timeAsDouble,
+                         {{"error", "line " + std::to_string(step.line) + ": " + error}});
+            return 1;
+        }
+    }
+    return 0;
+}
+
+}  // namespace kelvan::scenario

@@ -1,0 +1,91 @@
+#include <gtest/gtest.h>
+
+#include "scenario/Scenario.h"
+
+namespace {
+
+using kelvan::scenario::ParseError;
+using kelvan::scenario::ParseScenario;
+using kelvan::scenario::Step;
+
+std::vector<Step> Steps(std::string_view text) {
+    auto result = ParseScenario(text);
+    if (auto* e = std::get_if<ParseError>(&result))
+        ADD_FAILURE() << "line " << e->line << ": " << e->message;
+    return std::holds_alternative<std::vector<Step>>(result) ? std::get<std::vector<Step>>(result)
+                                                             : std::vector<Step>{};
+}
+
+TEST(ScenarioParse, ReadsEveryKindOfStepWithItsLineNumber) {
+    const auto steps = Steps(R"({"wait": 2.5}
+{"until": "shown", "object": "toyConnectedPopup", "timeout": 12}
+
+{"until": "scene", "scene": "MainMenuScene"}
+{"until": "tx", "hex": "17 01 C2 00", "timeout": 10}
+{"click": "Canvas/PlayWithoutToy"}
+{"back": true}
+{"joystick": [0.5, -1]}
+{"joystick": null}
+{"focus": false}
+{"permission": "deny_forever"}
+{"bluetooth": false}
+{"toy": "ball", "at": [1.5, 2]}
+{"toy": "battery", "level": 12}
+{"toy": "press_button"}
+{"faults": {"drop": 0.2, "disconnect_every": 30}}
+)");
+    ASSERT_EQ(steps.size(), 15u);
+    EXPECT_EQ(steps[0].kind, Step::Kind::Wait);
+    EXPECT_DOUBLE_EQ(steps[0].seconds, 2.5);
+    EXPECT_EQ(steps[1].kind, Step::Kind::UntilShown);
+    EXPECT_EQ(steps[1].target, "toyConnectedPopup");
+    EXPECT_DOUBLE_EQ(steps[1].timeout, 12);
+    EXPECT_EQ(steps[2].line, 4) << "blank lines still count";
+    EXPECT_DOUBLE_EQ(steps[2].timeout, 30) << "the default timeout";
+    EXPECT_EQ(steps[3].packet, (std::vector<std::uint8_t>{0x17, 0x01, 0xC2, 0x00}));
+    EXPECT_EQ(steps[4].target, "Canvas/PlayWithoutToy");
+    EXPECT_EQ(steps[5].kind, Step::Kind::Back);
+    ASSERT_TRUE(steps[6].stick);
+    EXPECT_FLOAT_EQ((*steps[6].stick)[1], -1.0f);
+    EXPECT_FALSE(steps[7].stick);
+    EXPECT_FALSE(steps[8].flag);
+    EXPECT_EQ(steps[9].target, "deny_forever");
+    EXPECT_EQ(steps[10].kind, Step::Kind::Bluetooth);
+    EXPECT_DOUBLE_EQ(steps[11].at[0], 1.5);
+    EXPECT_EQ(steps[12].level, 12);
+    EXPECT_EQ(steps[13].target, "press_button");
+    EXPECT_DOUBLE_EQ(steps[14].faults.drop, 0.2);
+    EXPECT_DOUBLE_EQ(steps[14].faults.disconnectEvery, 30);
+}
+
+TEST(ScenarioParse, MalformedLinesAreReportedWithTheirNumber) {
+    struct Case {
+        const char* line;
+        const char* fragment;
+    };
+    for (const Case& c : {
+             Case{R"({"wait": "long"})", "must be a number"},
+             Case{R"({"wait": -1})", "between"},
+             Case{R"({"until": "sometime", "object": "x"})", "\"until\" must be"},
+             Case{R"({"until": "shown"})", "\"object\" is missing"},
+             Case{R"({"until": "tx", "hex": "zz"})", "no hexadecimal digits"},
+             Case{R"({"click": ""})", "non-empty"},
+             Case{R"({"joystick": [2, 0]})", "between -1 and 1"},
+             Case{R"({"permission": "maybe"})", "grant, deny or deny_forever"},
+             Case{R"({"toy": "fly"})", "unknown toy action"},
+             Case{R"({"toy": "ball", "at": [1]})", "[X, Y]"},
+             Case{R"({"faults": {"drop": 2}})", "between"},
+             Case{R"({"dance": true})", "unknown step"},
+             Case{R"({"wait": 1, "extra": 2})", "unknown key \"extra\""},
+             Case{R"([1, 2])", "JSON object"},
+             Case{R"({"wait": 1)", "not valid JSON"},
+         }) {
+        auto result = ParseScenario(std::string("{\"wait\": 1}\n") + c.line + "\n{\"wait\": 1}\n");
+        ASSERT_TRUE(std::holds_alternative<ParseError>(result)) << c.line;
+        const auto& e = std::get<ParseError>(result);
+        EXPECT_EQ(e.line, 2) << c.line;
+        EXPECT_NE(e.message.find(c.fragment), std::string::npos) << c.line << " → " << e.message;
+    }
+}
+
+}  // namespace
