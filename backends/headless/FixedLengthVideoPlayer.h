@@ -1,0 +1,111 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/VideoPlayer.h"
+
+namespace backends {
+
+// A headless video: how many frames it has, at what rate, and how long preparing it takes.
+struct FixedLengthVideo {
+    std::uint64_t frameCount = 90;
+    double frameRate = 30.0;
+    double prepareSeconds = 0.0;
+};
+
+// The videos that headless players play: one per resource, the default for any other.
+struct FixedLengthVideoCatalogue {
+    FixedLengthVideo defaultVideo;
+    std::map<std::string, FixedLengthVideo, std::less<>> videos;
+
+    // The resource's video, with a rate that is not positive taken as 30 frames a second and a
+    // negative preparing time as none.
+    FixedLengthVideo Find(std::string_view resource) const;
+};
+
+// A video player without picture or sound: its video runs through its frames at its frame rate
+// on the given clock (the engine's game time), so tests and headless runs stay deterministic.
+class FixedLengthVideoPlayer : public platform::VideoPlayer {
+  public:
+    using Clock = std::function<double()>;
+
+    FixedLengthVideoPlayer(Clock clock, std::shared_ptr<const FixedLengthVideoCatalogue> catalogue,
+                           TextureId texture);
+
+    void SetClip(std::string_view resource) override;
+    void Prepare() override;
+    bool IsPrepared() const override;
+    void Play() override;
+    void Pause() override;
+    void Stop() override;
+    bool IsPlaying() const override;
+    void SetLooping(bool looping) override;
+    void SetPlaybackSpeed(float speed) override;
+    std::int64_t CurrentFrame() const override;
+    std::uint64_t FrameCount() const override;
+    double FrameRate() const override;
+    TextureId Texture() const override;
+    void SetAudioOutputMode(platform::VideoAudioOutputMode mode) override;
+    void SetControlledAudioTrackCount(std::uint16_t count) override;
+    void EnableAudioTrack(std::uint16_t track, bool enabled) override;
+    void SetTargetAudioSource(std::uint16_t track, platform::AudioOutput::SourceId source) override;
+
+    // The sound routing as the app set it.
+    const std::string& clip() const { return resource_; }
+    platform::VideoAudioOutputMode audioOutputMode() const { return audioMode_; }
+    std::uint16_t controlledAudioTrackCount() const { return trackCount_; }
+    bool IsAudioTrackEnabled(std::uint16_t track) const;
+    platform::AudioOutput::SourceId TargetAudioSource(std::uint16_t track) const;
+
+  private:
+    enum class State { Idle, Playing, Paused, Ended };
+
+    double PreparedAt() const { return prepareStart_ + video_.prepareSeconds; }
+    double Duration() const { return static_cast<double>(video_.frameCount) / video_.frameRate; }
+    // Seconds into the video at clock time now; negative before playback has begun.
+    double Position(double now) const;
+    bool HasEnded(double now) const;
+    // Turns a video that has run past its end into an ended one.
+    void Settle();
+
+    Clock clock_;
+    std::shared_ptr<const FixedLengthVideoCatalogue> catalogue_;
+    TextureId texture_;
+    std::string resource_;
+    FixedLengthVideo video_;
+    bool prepareRequested_ = false;
+    double prepareStart_ = 0.0;
+    State state_ = State::Idle;
+    bool looping_ = false;
+    double speed_ = 1.0;
+    double anchorClock_ = 0.0;     // clock time at which anchorPosition_ held
+    double anchorPosition_ = 0.0;  // seconds into the video
+    platform::VideoAudioOutputMode audioMode_ = platform::VideoAudioOutputMode::Direct;
+    std::uint16_t trackCount_ = 0;
+    std::map<std::uint16_t, bool> enabledTracks_;
+    std::map<std::uint16_t, platform::AudioOutput::SourceId> targets_;
+};
+
+// Makes headless video players that share one catalogue of video lengths.
+class FixedLengthVideoPlayerFactory : public platform::VideoPlayerFactory {
+  public:
+    explicit FixedLengthVideoPlayerFactory(FixedLengthVideoPlayer::Clock clock,
+                                           FixedLengthVideo defaultVideo = {});
+
+    // Applies to players made before and after, from their next Prepare.
+    void SetVideo(std::string_view resource, FixedLengthVideo video);
+    void SetDefaultVideo(FixedLengthVideo video);
+    std::unique_ptr<platform::VideoPlayer> CreatePlayer() override;
+
+  private:
+    FixedLengthVideoPlayer::Clock clock_;
+    std::shared_ptr<FixedLengthVideoCatalogue> catalogue_;
+    platform::VideoPlayer::TextureId lastTexture_ = 0;
+};
+
+}  // namespace backends
