@@ -74,6 +74,8 @@ class Engine {
                                                    LoadSceneMode mode = LoadSceneMode::Single);
     // Destroys the scene's objects at the end of the current frame; false if it is not loaded.
     bool UnloadScene(std::string_view name);
+    // Raised once a loaded scene is built and awake, with the mode it was loaded in.
+    Event<const Scene&, LoadSceneMode> sceneLoaded;
     Scene* GetActiveScene() const { return activeScene_; }
     void SetActiveScene(Scene& scene) { activeScene_ = &scene; }
     Scene* GetSceneByName(std::string_view name) const;

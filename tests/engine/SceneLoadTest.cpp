@@ -48,6 +48,10 @@ TEST_F(SceneLoadTest, SingleLoadReplacesScenesAfterTheFrameAndAwakesTheWholeScen
 }
 
 TEST_F(SceneLoadTest, AdditiveLoadKeepsTheOthers) {
+    std::vector<std::string> loaded;
+    (void)engine.sceneLoaded.Subscribe([&](const engine::Scene& s, engine::LoadSceneMode m) {
+        loaded.push_back(s.name() + (m == engine::LoadSceneMode::Single ? ":single" : ":additive"));
+    });
     engine.LoadScene("Menu");
     engine.LoadScene("Overlay", engine::LoadSceneMode::Additive);
     engine.StepFrames(1);
@@ -55,6 +59,7 @@ TEST_F(SceneLoadTest, AdditiveLoadKeepsTheOthers) {
     EXPECT_NE(engine.Find("OverlayRoot"), nullptr);
     EXPECT_EQ(engine.LoadedScenes().size(), 2u);
     EXPECT_EQ(engine.GetActiveScene()->name(), "Menu");
+    EXPECT_EQ(loaded, (std::vector<std::string>{"Menu:single", "Overlay:additive"}));
 
     ASSERT_TRUE(engine.UnloadScene("Overlay"));
     engine.StepFrames(1);
