@@ -251,6 +251,7 @@ void Engine::BuildScene(const PendingLoad& load) {
     // Awake and OnEnable run once the whole scene exists.
     for (std::size_t i = 0; i < scene.roots_.size(); ++i)
         UpdateActiveState(*scene.roots_[i]);
+    sceneLoaded.Raise(scene, load.mode);
     if (load.operation) {
         load.operation->progress_ = 1.0f;
         load.operation->done_ = true;
