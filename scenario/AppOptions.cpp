@@ -1,0 +1,87 @@
+#include "scenario/AppOptions.h"
+
+#include <charconv>
+#include <cstdio>
+
+namespace kelvan {
+
+namespace {
+
+template <typename T>
+bool ReadNumber(const std::string& text, T& value, T min, T max) {
+    T parsed{};
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), parsed);
+    if (error != std::errc{} || end != text.data() + text.size() || parsed < min || parsed > max)
+        return false;
+    value = parsed;
+    return true;
+}
+
+bool ReadScreen(const std::string& text, AppOptions& o) {
+    // WxH@DPI, e.g. 1920x1080@440.
+    const auto x = text.find('x');
+    const auto at = text.find('@');
+    if (x == std::string::npos || at == std::string::npos || at < x) return false;
+    return ReadNumber(text.substr(0, x), o.screenWidth, 1, 16384) &&
+           ReadNumber(text.substr(x + 1, at - x - 1), o.screenHeight, 1, 16384) &&
+           ReadNumber(text.substr(at + 1), o.screenDpi, 1.0f, 2000.0f);
+}
+
+}  // namespace
+
+std::string AppUsage() {
+    return "usage: kelvan-app [--headless --scenario FILE --trace OUT] [--data-dir DIR] "
+           "[--toy-state DIR]\n"
+           "                  [--toy sim] [--lang LANGUAGE] [--device-id TEXT] [--fps N] [--seed "
+           "N]\n"
+           "                  [--screen WxH@DPI]\n";
+}
+
+std::variant<AppOptions, std::string> ParseAppOptions(const std::vector<std::string>& args) {
+    AppOptions o;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::string& into) -> bool {
+            if (i + 1 >= args.size()) return false;
+            into = args[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "-h" || a == "--help") {
+            o.help = true;
+        } else if (a == "--headless") {
+            o.headless = true;
+        } else if (a == "--scenario") {
+            if (!value(o.scenario)) return "--scenario needs a file";
+        } else if (a == "--trace") {
+            if (!value(o.trace)) return "--trace needs a file";
+        } else if (a == "--data-dir") {
+            if (!value(o.dataDir)) return "--data-dir needs a folder";
+        } else if (a == "--toy-state") {
+            if (!value(o.toyState)) return "--toy-state needs a folder";
+        } else if (a == "--toy") {
+            if (!value(o.toy)) return "--toy needs sim";
+            if (o.toy != "sim")
+                return "--toy " + o.toy + ": only the virtual toy (sim) is built in";
+        } else if (a == "--lang") {
+            if (!value(o.language)) return "--lang needs a language";
+        } else if (a == "--device-id") {
+            if (!value(o.deviceId)) return "--device-id needs a text";
+        } else if (a == "--fps") {
+            if (!value(v) || !ReadNumber(v, o.fps, 1, 1000))
+                return "--fps needs a number from 1 to 1000";
+        } else if (a == "--seed") {
+            if (!value(v) || !ReadNumber(v, o.seed, 0u, 0xFFFFFFFFu))
+                return "--seed needs a whole number";
+        } else if (a == "--screen") {
+            if (!value(v) || !ReadScreen(v, o)) return "--screen needs WxH@DPI, e.g. 1920x1080@440";
+        } else {
+            return "unknown option " + a;
+        }
+    }
+    if (o.headless && !o.help && (o.scenario.empty() || o.trace.empty()))
+        return "--headless needs --scenario FILE and --trace OUT";
+    return o;
+}
+
+}  // namespace kelvan

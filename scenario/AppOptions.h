@@ -1,0 +1,35 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace kelvan {
+
+// What kelvan-app was asked to do, read from its command line.
+struct AppOptions {
+    bool help = false;
+    bool headless = false;
+    std::string scenario;  // --scenario FILE
+    std::string trace;     // --trace OUT ("-": standard output)
+    std::string dataDir;   // --data-dir DIR; empty: the XDG data folder
+    std::string toyState;  // --toy-state DIR; empty: inside the data folder
+    std::string toy = "sim";
+    std::string language = "English";  // --lang, the system language's English name
+    std::string deviceId = "5f3c2a9e-71b4-4d0a-9c1e-2b7d8e6f4a10";
+    int fps = 60;
+    std::uint32_t seed = 1;
+    int screenWidth = 1280;
+    int screenHeight = 720;
+    float screenDpi = 160;
+};
+
+// Reads the arguments after the program name; on a bad one, the message to show.
+std::variant<AppOptions, std::string> ParseAppOptions(const std::vector<std::string>& args);
+
+// The usage text.
+std::string AppUsage();
+
+}  // namespace kelvan

@@ -1,0 +1,48 @@
+#include <gtest/gtest.h>
+
+#include "scenario/AppOptions.h"
+
+namespace {
+
+using kelvan::AppOptions;
+using kelvan::ParseAppOptions;
+
+TEST(AppOptions, ReadsEveryOption) {
+    auto result =
+        ParseAppOptions({"--headless", "--scenario", "s.jsonl", "--trace", "-", "--data-dir",
+                         "/tmp/d", "--toy-state", "/tmp/t", "--lang", "german", "--device-id",
+                         "abc", "--fps", "30", "--seed", "7", "--screen", "1920x1080@440"});
+    ASSERT_TRUE(std::holds_alternative<AppOptions>(result)) << std::get<std::string>(result);
+    const auto& o = std::get<AppOptions>(result);
+    EXPECT_TRUE(o.headless);
+    EXPECT_EQ(o.scenario, "s.jsonl");
+    EXPECT_EQ(o.trace, "-");
+    EXPECT_EQ(o.dataDir, "/tmp/d");
+    EXPECT_EQ(o.toyState, "/tmp/t");
+    EXPECT_EQ(o.language, "german");
+    EXPECT_EQ(o.deviceId, "abc");
+    EXPECT_EQ(o.fps, 30);
+    EXPECT_EQ(o.seed, 7u);
+    EXPECT_EQ(o.screenWidth, 1920);
+    EXPECT_EQ(o.screenHeight, 1080);
+    EXPECT_FLOAT_EQ(o.screenDpi, 440);
+}
+
+TEST(AppOptions, BadArgumentsSayWhatIsWrong) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* fragment;
+    };
+    for (const Case& c :
+         {Case{{"--fps", "0"}, "--fps"}, Case{{"--fps"}, "--fps"},
+          Case{{"--screen", "big"}, "WxH@DPI"}, Case{{"--headless"}, "--scenario"},
+          Case{{"--frobnicate"}, "unknown option"},
+          Case{{"--toy", "bluez"}, "only the virtual toy"}, Case{{"--seed", "-1"}, "--seed"}}) {
+        auto result = ParseAppOptions(c.args);
+        ASSERT_TRUE(std::holds_alternative<std::string>(result)) << c.args.front();
+        EXPECT_NE(std::get<std::string>(result).find(c.fragment), std::string::npos)
+            << std::get<std::string>(result);
+    }
+}
+
+}  // namespace
