@@ -231,6 +231,8 @@ void BLEManager::OnConnectionLost(const std::string& address) {
     DisconnectDevice();
     if (OnBLEStatusChanged.HasListeners()) engine::Debug::Log("CONNECTION BLE Status Changed");
     OnBLEStatusChanged.Raise(false);
+    // One restart, 3 s after the latest loss: an error and the drop it causes are one loss.
+    StopRoutine("DelayStartBLE");
     StartRoutine("DelayStartBLE", DelayStartBLE());
 }
 
