@@ -1,0 +1,75 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+#include "sim/Outbox.h"
+#include "sim/Room.h"
+
+namespace sim {
+
+// Speed and direction values for the wheels, -100..100.
+struct WheelCommand {
+    int speed = 0;
+    int direction = 0;
+    friend constexpr bool operator==(WheelCommand, WheelCommand) = default;
+};
+
+// The toy's modes of its own: chasing its ball by itself, guarding its dock, and the high
+// alert while a guard alarm sounds. Reports every start and stop of a mode, except that a
+// chase ends silently when it gives up or the app takes the toy back (a stopped chase tells
+// the app the ball was reached).
+class SpecialModes {
+  public:
+    static constexpr double kChaseGiveUpSeconds = 10.0;
+    static constexpr double kChaseReachMetres = kToyRadius + kBallRadius + 0.03;
+    static constexpr int kChaseSpeed = 40;       // ball straight ahead
+    static constexpr int kChaseCreepSpeed = 15;  // ball to one side
+    static constexpr int kChaseTurn = 50;        // turning toward it
+    static constexpr int kChaseSearchTurn = 60;  // spinning where it was last seen
+    static constexpr double kAlarmSeconds = 5.0;
+
+    explicit SpecialModes(Outbox& outbox) : out_(outbox) {}
+
+    // ---- Chase
+    // Starts a chase if the ball is in view; false otherwise.
+    bool StartChase(const Room& room, double now);
+    void EndChase() { chasing_ = false; }
+    bool chasing() const { return chasing_; }
+    // Steers toward the ball by what the receivers see; call before each stretch of driving.
+    WheelCommand ChaseWheels(const Room& room, double now);
+    // Ends the chase with its report once the ball is reached.
+    void AfterDriving(const Room& room);
+
+    // ---- Guard mode
+    // Guarding needs the dock; asking away from it reports guard mode stopped.
+    void SetGuardMode(bool on, bool docked);
+    void Undocked();
+    // Someone came close: the alarm sounds if the toy is guarding.
+    void Intruder(double now);
+    bool guarding() const { return guarding_; }
+    bool alarmSounding() const { return alarmEndsAt_.has_value(); }
+    bool highAlert() const { return alarmSounding(); }
+
+    // Ends the alarm and gives up a hopeless chase when their time comes.
+    void Advance(double now);
+    double NextDeadline() const;
+    // Answers a query; false for a byte that is no mode.
+    bool ReportState(std::uint8_t mode);
+    // Everything stops without a word (power off).
+    void Reset();
+
+  private:
+    void Report(std::uint8_t mode, bool started);
+    void StopGuarding();
+    void EndAlarm();
+
+    Outbox& out_;
+    bool chasing_ = false;
+    double lastSighting_ = 0.0;
+    bool lastSeenLeft_ = true;
+    bool guarding_ = false;
+    std::optional<double> alarmEndsAt_;
+};
+
+}  // namespace sim

@@ -1,0 +1,96 @@
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <filesystem>
+#include <random>
+#include <string_view>
+#include <vector>
+
+#include "sim/Faults.h"
+#include "sim/Firmware.h"
+#include "sim/Outbox.h"
+#include "sim/Radio.h"
+#include "sim/Room.h"
+#include "sim/ToyControl.h"
+#include "sim/ToyStore.h"
+
+namespace sim {
+
+struct WorldSettings {
+    std::uint32_t seed = 1;
+    RoomLayout room;
+    // Where the toy keeps what it remembers; empty keeps it in memory only.
+    std::filesystem::path toyFolder;
+    FaultSettings faults;
+};
+
+// The virtual toy in its room, and the air between it and the phone. It owns the room, the
+// toy's firmware and memory, the radio and the fault injection, and steps them all on its
+// own clock (advanced only by Step), so a run is the same for the same seed and inputs.
+//
+// Index: time (Step, now); what a window draws (room, firmware, radio); the child's side
+// (control); the air, used by a central backend (IsAdvertising, ConnectToy, WriteToToy, ...).
+class VirtualWorld {
+  public:
+    // Physics and timers never take longer strides than this.
+    static constexpr double kMaxStepSeconds = 1.0 / 60.0;
+
+    explicit VirtualWorld(WorldSettings settings = {});
+    VirtualWorld(const VirtualWorld&) = delete;
+    VirtualWorld& operator=(const VirtualWorld&) = delete;
+
+    // ---- Time
+    // Runs the world forward; everything due on the way happens at its own time.
+    void Step(double seconds);
+    double now() const { return now_; }
+
+    // ---- What a window draws, and what tests read
+    const Room& room() const { return room_; }
+    const Firmware& firmware() const { return firmware_; }
+    const Radio& radio() const { return radio_; }
+    const ToyStore& store() const { return store_; }
+
+    // ---- The child's side
+    ToyControl control() { return ToyControl(*this); }
+    Radio& radio() { return radio_; }
+    void ConfigureFaults(const FaultSettings& settings);
+    Faults& faults() { return faults_; }
+
+    // ---- The air between the toy and a central
+    bool IsAdvertising(const Peripheral& device) const;
+    // Opens the toy's side of a connection; false when the toy cannot take one.
+    bool ConnectToy();
+    void DisconnectToy();
+    bool toyLinkUp() const { return linkUp_; }
+    // Changes with every new connection, so a central can tell its link from a later one.
+    std::uint64_t toyLinkId() const { return linkId_; }
+    void SetToyNotifications(bool on);
+    // A packet written to the toy that reaches it at the given time (at once if past).
+    void WriteToToy(Bytes packet, double arrival);
+    // The toy's notifications sent since the last call, oldest first.
+    std::vector<TimedPacket> TakeToyNotifications() { return firmware_.TakeNotifications(); }
+
+  private:
+    friend class ToyControl;
+
+    void RunDue();
+    double NextEventTime() const;
+    // After a change from outside: what it makes due happens now.
+    void Settle();
+    void DropLink(std::string_view reason);
+
+    std::mt19937 random_;
+    Faults faults_;
+    Radio radio_;
+    Room room_;
+    ToyStore store_;
+    Firmware firmware_;
+    std::deque<TimedPacket> inbox_;
+    double now_ = 0.0;
+    bool linkUp_ = false;
+    std::uint64_t linkId_ = 0;
+    double nextDisconnectAt_;
+};
+
+}  // namespace sim
