@@ -1,0 +1,28 @@
+#pragma once
+
+#include <chrono>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace Corvax::Core {
+
+// A local calendar date and time to the second, as the core library keeps and stores it.
+using DateTime = std::chrono::local_seconds;
+
+// 1 January of year 1, midnight: what a missing or unreadable stored date reads as.
+DateTime MinDateTime();
+// The local time now, to the second.
+DateTime LocalNow();
+// Midnight of that day; nothing when it is no real date of years 1 to 9999.
+std::optional<DateTime> MakeDate(int year, unsigned month, unsigned day);
+int YearOf(DateTime dateTime);
+// (to - from) in hours, with fractions; negative when to is earlier.
+double HoursBetween(DateTime from, DateTime to);
+
+// The stored form: "MM/dd/yyyy HH:mm:ss", e.g. "03/15/2019 10:00:00".
+std::string FormatDateTime(DateTime dateTime);
+// Reads exactly the stored form; nothing for any other text or an impossible date.
+std::optional<DateTime> ParseDateTime(std::string_view text);
+
+}  // namespace Corvax::Core
