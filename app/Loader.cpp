@@ -1,7 +1,9 @@
 #include "app/Loader.h"
 
 #include "app/GameManager.h"
+#include "audio/AudioManager.h"
 #include "engine/Engine.h"
+#include "localization/LocalizationManager.h"
 
 namespace kelvan {
 
@@ -11,6 +13,11 @@ void Loader::Awake() {
         gameManager(engine());
         return;
     }
+    // The long-lived managers come with the state keeper, languages first: the audio
+    // manager loads its voice lines in the current language.
+    if (!engine().FindObjectOfType<LocalizationManager>(true))
+        engine().CreateObject("LocalizationManager").AddComponent<LocalizationManager>();
+    if (!engine().FindObjectOfType<AudioManager>(true)) engine().CreateObject("AudioManager").AddComponent<AudioManager>();
     engine().CreateObject("GameManager").AddComponent<GameManager>();
 }
 

@@ -9,7 +9,8 @@ namespace kelvan {
 // Placed in every scene: makes the state keeper when none exists yet.
 class Loader : public engine::Component {
   public:
-    // Builds the GameManager object; by default an object "GameManager" with the component.
+    // Builds the GameManager object; by default the objects "LocalizationManager",
+    // "AudioManager" (when missing) and "GameManager" with their components.
     std::function<void(engine::Engine&)> gameManager;
 
   protected:

@@ -1,0 +1,275 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/SplashSceneController.h"
+#include "app/scenes/SplashScene.h"
+#include "tests/app/StartingFlowTestApp.h"
+
+namespace {
+
+using backends::ScriptedPermissions;
+using kelvan::SplashSceneController;
+using kelvan::SplashState;
+using testapp::StartingFlowTestApp;
+
+constexpr const char* kLocation = "android.permission.ACCESS_COARSE_LOCATION";
+constexpr std::uint64_t kSurfaceFrames = 60;  // two seconds at 30 frames a second
+
+// A phone whose settings page refuses to open.
+class SettingsPageThatFails : public ScriptedPermissions {
+  public:
+    using ScriptedPermissions::ScriptedPermissions;
+    bool OpenAppSettings() override { return false; }
+};
+
+// The splash scene in a test app, with a pairing scene to lay over it.
+struct Splash {
+    explicit Splash(ScriptedPermissions::Answer answer = ScriptedPermissions::Answer::Grant,
+                    double dialogSeconds = 1.0, double prepareSeconds = 0.0) {
+        app.engine.RegisterScene("SplashScene", kelvan::BuildSplashScene);
+        app.RegisterPlaceholder("PairingScene");
+        app.videos->SetVideo("Video/SurfaceVideo", {kSurfaceFrames, 30.0, prepareSeconds});
+        app.permissions->answer = answer;
+        app.permissions->dialogSeconds = dialogSeconds;
+    }
+
+    // Loads the scene; returns the time at which its controller starts.
+    double Open() {
+        app.Load("SplashScene");
+        controller = app.engine.FindObjectOfType<SplashSceneController>();
+        return app.Now() + app.engine.FixedStep();
+    }
+
+    // Opens the scene and answers the surface popup and the app's own location popup.
+    bool OpenAndAskForThePermission() {
+        Open();
+        return app.Press("understandButton") &&
+               app.Press("OnLocationPermissionPopupOKButtonClicked");
+    }
+
+    bool PairingLaidOverSplash() const {
+        return app.engine.GetSceneByName("PairingScene") &&
+               app.engine.GetSceneByName("SplashScene") && app.ActiveScene() == "SplashScene";
+    }
+
+    StartingFlowTestApp app;
+    SplashSceneController* controller = nullptr;
+};
+
+TEST(SplashScene, LoopsTheThemeAndShowsTheSurfacePopupOnceItsVideoIsReady) {
+    struct Case {
+        double prepareSeconds;
+        double shownAfter;  // 2 s, then the video is looked at 0.1 s in and every 0.5 s
+    };
+    for (const Case& c : {Case{0.0, 2.1}, Case{0.3, 2.6}, Case{0.7, 3.1}}) {
+        Splash splash(ScriptedPermissions::Answer::Grant, 1.0, c.prepareSeconds);
+        auto& app = splash.app;
+        const double start = splash.Open();
+
+        app.engine.StepSeconds(1.9);
+        EXPECT_FALSE(app.EverShown("surfacePopup")) << c.prepareSeconds;
+        ASSERT_TRUE(app.StepUntil([&] { return app.EverShown("surfacePopup"); }, 10));
+        EXPECT_NEAR(app.Now() - start, c.shownAfter, 1.5 * app.engine.FixedStep())
+            << c.prepareSeconds;
+        const auto theme = app.Calls("MUSIC", "Kelvane30secLoop_V3ALT");
+        ASSERT_EQ(theme.size(), 1u);
+        EXPECT_EQ(theme[0].action, backends::AudioAction::Loop);
+        EXPECT_NEAR(theme[0].time, start, 1e-9);
+    }
+}
+
+TEST(SplashScene, AcknowledgeIsUsableOnlyOnceTheVideoHasReachedItsLastFrame) {
+    Splash splash;
+    auto& app = splash.app;
+    splash.Open();
+    ASSERT_TRUE(app.StepUntil([&] { return app.EverShown("surfacePopup"); }, 5));
+    EXPECT_FALSE(app.ui.Click("understandButton")) << "not before the video has played";
+    const platform::VideoPlayer& video = *splash.controller->videoPlayer();
+    EXPECT_NE(splash.controller->videoTexture(), 0u);
+    EXPECT_EQ(splash.controller->videoTexture(), video.Texture());
+
+    bool reachedLastFrame = false;
+    for (int frame = 0; frame < 4 * 60; ++frame) {
+        app.engine.StepFrames(1);
+        reachedLastFrame = reachedLastFrame ||
+                           video.CurrentFrame() >= static_cast<std::int64_t>(kSurfaceFrames) - 1;
+        ASSERT_EQ(app.Usable("understandButton"), reachedLastFrame) << "frame " << frame;
+    }
+    ASSERT_TRUE(reachedLastFrame);
+
+    // It plays over and over while the popup is up.
+    EXPECT_TRUE(app.StepUntil([&] { return video.CurrentFrame() < 10; }, 3));
+    EXPECT_TRUE(video.IsPlaying());
+    EXPECT_TRUE(app.Usable("understandButton"));
+}
+
+TEST(SplashScene, WithoutAVideoPlayerTheWarningCanBeAcknowledgedAtOnce) {
+    Splash splash;
+    auto& app = splash.app;
+    app.engine.platform().Remove<platform::VideoPlayerFactory>();
+    app.permissions->GrantNow(kLocation);
+    const double start = splash.Open();
+    ASSERT_TRUE(app.StepUntil([&] { return app.EverShown("surfacePopup"); }, 5));
+    EXPECT_NEAR(app.Now() - start, 2.0, 1.5 * app.engine.FixedStep());
+    EXPECT_TRUE(app.Usable("understandButton"));
+    ASSERT_TRUE(app.ui.Click("understandButton"));
+    app.engine.StepFrames(2);
+    EXPECT_TRUE(splash.PairingLaidOverSplash());
+}
+
+TEST(SplashScene, FirstPathGoesThroughTheSystemDialogToPairing) {
+    Splash splash(ScriptedPermissions::Answer::Grant, 1.0);
+    auto& app = splash.app;
+    splash.Open();
+    ASSERT_TRUE(app.Press("understandButton"));
+    EXPECT_FALSE(app.engine.Find("surfacePopup"));
+    EXPECT_EQ(app.Calls("SFX", "SFX_ButtonPress").size(), 1u);
+
+    std::vector<SplashState> states = {splash.controller->splashState};
+    auto note = [&] {
+        if (states.back() != splash.controller->splashState)
+            states.push_back(splash.controller->splashState);
+        return false;
+    };
+    ASSERT_TRUE(app.StepUntil(
+        [&] { return note() || app.Usable("OnLocationPermissionPopupOKButtonClicked"); }));
+    ASSERT_TRUE(app.ui.Click("OnLocationPermissionPopupOKButtonClicked"));
+    EXPECT_FALSE(app.engine.Find("locationPermissionPopup"));
+    app.StepUntil(note, 4);
+
+    EXPECT_EQ(states, (std::vector<SplashState>{
+                          SplashState::SS_KELVANE_LOCATION_POPUP,
+                          SplashState::SS_NATIVE_LOCATION_POPUP,
+                          SplashState::SS_CHECK_LOCATION_PERMISSION,
+                          SplashState::SS_EXIT_TO_PAIRING,
+                      }));
+    EXPECT_EQ(app.permissions->requests(), 1);
+    EXPECT_EQ(app.TimesShown("locationPermissionPopup"), 1);
+    EXPECT_FALSE(app.EverShown("linkToSettingsPopup"));
+    EXPECT_TRUE(splash.PairingLaidOverSplash());
+    EXPECT_EQ(app.Calls("SFX", "SFX_ButtonPress").size(), 2u);
+
+    EXPECT_TRUE(
+        app.Logged("OnApplicationFocus splashState = SS_NATIVE_LOCATION_POPUP, hasFocus = False"));
+    EXPECT_FALSE(app.LoggedAfter("******** focus lost at ").empty());
+    const std::string away = app.LoggedAfter("************** secFocusLost = ");
+    ASSERT_FALSE(away.empty());
+    EXPECT_NEAR(std::stof(away), 1.0, 2.5 * app.engine.FixedStep());
+}
+
+TEST(SplashScene, AGrantedPermissionShowsNoLocationPopupAtAll) {
+    Splash splash;
+    auto& app = splash.app;
+    app.permissions->GrantNow(kLocation);
+    splash.Open();
+    ASSERT_TRUE(app.Press("understandButton"));
+    EXPECT_EQ(splash.controller->splashState, SplashState::SS_EXIT_TO_PAIRING);
+    app.engine.StepSeconds(3);
+
+    EXPECT_FALSE(app.EverShown("locationPermissionPopup"));
+    EXPECT_FALSE(app.EverShown("linkToSettingsPopup"));
+    EXPECT_EQ(app.permissions->requests(), 0);
+    EXPECT_TRUE(splash.PairingLaidOverSplash());
+}
+
+TEST(SplashScene, AnAnswerWithoutADialogLeadsToTheSettingsLink) {
+    struct Case {
+        const char* what;
+        ScriptedPermissions::Answer answer;
+        double dialogSeconds;
+        bool settingsLink;  // else the app explains itself again
+    };
+    for (const Case& c : {
+             Case{"refused for good, no dialog", ScriptedPermissions::Answer::DenyForever, 1.0,
+                  true},
+             Case{"answered within 0.2 s", ScriptedPermissions::Answer::Deny, 0.2, true},
+             Case{"refused in a dialog", ScriptedPermissions::Answer::Deny, 1.0, false},
+         }) {
+        Splash splash(c.answer, c.dialogSeconds);
+        auto& app = splash.app;
+        ASSERT_TRUE(splash.OpenAndAskForThePermission()) << c.what;
+        app.engine.StepSeconds(3);
+
+        EXPECT_EQ(app.EverShown("linkToSettingsPopup"), c.settingsLink) << c.what;
+        EXPECT_EQ(app.TimesShown("locationPermissionPopup"), c.settingsLink ? 1 : 2) << c.what;
+        EXPECT_FALSE(app.engine.GetSceneByName("PairingScene")) << c.what;
+    }
+}
+
+TEST(SplashScene, NoFocusChangeWithinHalfASecondMeansNoDialogWasShown) {
+    Splash splash(ScriptedPermissions::Answer::DenyForever);
+    auto& app = splash.app;
+    ASSERT_TRUE(splash.OpenAndAskForThePermission());
+    const double asked = app.Now();
+    ASSERT_TRUE(app.StepUntil([&] { return app.EverShown("linkToSettingsPopup"); }, 3));
+    EXPECT_NEAR(app.Now() - asked, 0.5 + 0.5, 2.5 * app.engine.FixedStep());
+    EXPECT_TRUE(app.LoggedInOrder({
+        "************* native popup, requesting coarse location",
+        "************* waiting to show link settings or native popup",
+        "************* should show link settings or return to show our popup",
+        "************* should show link settings",
+    }));
+    EXPECT_FALSE(app.engine.Find("locationPermissionPopup"));
+    EXPECT_FALSE(app.engine.Find("surfacePopup"));
+}
+
+TEST(SplashScene, TheSettingsLinkLeadsOnOnlyOnceThePermissionIsGrantedThere) {
+    for (const bool grantedInSettings : {true, false}) {
+        Splash splash(ScriptedPermissions::Answer::DenyForever);
+        auto& app = splash.app;
+        ASSERT_TRUE(splash.OpenAndAskForThePermission());
+        ASSERT_TRUE(app.Press("OnGoToSettingsButtonClicked"));
+
+        EXPECT_FALSE(app.engine.Find("linkToSettingsPopup"));
+        EXPECT_EQ(app.permissions->settingsOpened(), 1);
+        EXPECT_TRUE(app.LoggedInOrder({
+            "************** GoToSettings",
+            "startActivity: action android.settings.APPLICATION_DETAILS_SETTINGS, data "
+            "package:com.larkworks.kelvane, category android.intent.category.DEFAULT, flags "
+            "0x10000000",
+        }));
+
+        // The settings page takes the focus; the user comes back after a while.
+        app.engine.SetFocus(false);
+        app.engine.StepSeconds(2);
+        if (grantedInSettings) app.permissions->GrantNow(kLocation);
+        app.engine.SetFocus(true);
+        app.engine.StepSeconds(2);
+
+        EXPECT_EQ(app.engine.GetSceneByName("PairingScene") != nullptr, grantedInSettings)
+            << grantedInSettings;
+        EXPECT_EQ(app.TimesShown("locationPermissionPopup"), grantedInSettings ? 1 : 2)
+            << grantedInSettings;
+    }
+}
+
+TEST(SplashScene, ASettingsPageThatFailsToOpenIsLoggedAndWaitsForTheFocus) {
+    Splash splash;
+    auto& app = splash.app;
+    app.permissions =
+        &static_cast<ScriptedPermissions&>(app.engine.platform().Provide<platform::Permissions>(
+            std::make_unique<SettingsPageThatFails>(app.engine)));
+    app.permissions->answer = ScriptedPermissions::Answer::DenyForever;
+    ASSERT_TRUE(splash.OpenAndAskForThePermission());
+    ASSERT_TRUE(app.Press("OnGoToSettingsButtonClicked"));
+    const SplashState state = splash.controller->splashState;
+    const int substate = splash.controller->splashSubstate;
+
+    app.engine.StepSeconds(3);
+    EXPECT_TRUE(app.Logged("SplashSceneController: the app's settings page did not open."));
+    EXPECT_FALSE(app.engine.Find("linkToSettingsPopup"));
+    EXPECT_EQ(app.TimesShown("linkToSettingsPopup"), 1);
+    EXPECT_EQ(splash.controller->splashState, state);
+    EXPECT_EQ(splash.controller->splashSubstate, substate);
+
+    app.engine.SetFocus(false);
+    app.engine.StepSeconds(1);
+    app.engine.SetFocus(true);
+    app.engine.StepSeconds(2);
+    EXPECT_EQ(app.TimesShown("locationPermissionPopup"), 2) << "back through the app's popup";
+}
+
+}  // namespace
