@@ -1,0 +1,186 @@
+#include "menus/MainMenuScene.h"
+
+#include <string>
+#include <string_view>
+
+#include "app/Loader.h"
+#include "app/SceneKit.h"
+#include "engine/Engine.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "menus/AnimateMenuController.h"
+#include "menus/MainMenuController.h"
+#include "menus/MenuPanelController.h"
+#include "ui/ScrollSnap.h"
+
+namespace kelvan {
+
+namespace {
+
+using engine::Vector2;
+
+// Panels are narrower than the screen and closer together than its width, so that the
+// neighbours of the centred panel show at the sides.
+constexpr Vector2 kPanelSize{760, 700};
+constexpr float kPanelSpacing = 820;
+constexpr Vector2 kRowPosition{0, -40};
+constexpr Vector2 kRowSize{1920, 760};
+constexpr const char* kPanelBackground = "Sprites/MainMenu/PanelBackground";
+constexpr const char* kPanelBackgroundOff = "Sprites/MainMenu/PanelBackground_Off";
+constexpr engine::Color kPopupShade{0, 0, 0, 0.6f};
+
+using Handle = engine::Weak<MainMenuController>;
+
+// One panel of the row, in the order of the panel indices the menu stores.
+struct PanelLayout {
+    std::string_view name;
+    std::string_view sprite;
+    std::string_view labelKey;
+    // Off while no toy is connected; else always on.
+    bool needsToy;
+    bool disablePanelIfDocked;
+};
+
+constexpr PanelLayout kPanels[] = {
+    {"BuddyControlPanel", MainMenuController::BUDDY_CONTROL_SPRITE, "MENU_DRIVE", true, true},
+    {"SettingsPanel", MainMenuController::SETTINGS_SPRITE, "MENU_SETTINGS", false, false},
+    {"LearnAboutToyPanel", MainMenuController::LEARN_ABOUT_TOY_SPRITE, "MENU_LEARN_ABOUT_TOY",
+     false, false},
+    {"UnderTheHoodPanel", MainMenuController::UNDER_THE_HOOD_SPRITE, "MENU_UNDER_THE_HOOD", true,
+     false},
+    {"PlayPanel", MainMenuController::PLAY_SPRITE, "MENU_PLAY", true, true},
+};
+
+// Calls the controller while it lives; buttons and controller end with the scene together, but
+// a handler must never reach a controller that went first.
+template <typename F>
+std::function<void()> Call(Handle controller, F handler) {
+    return [controller, handler] {
+        if (MainMenuController* menu = controller.get()) handler(*menu);
+    };
+}
+
+void BuildPanel(engine::GameObject& row, const PanelLayout& layout, Handle controller) {
+    engine::Engine& engine = row.engine();
+    auto& panel = engine.CreateObject(std::string(layout.name), &row);
+    panel.rectTransform().sizeDelta = kPanelSize;
+
+    const std::string onSprite(layout.sprite);
+    const std::string offSprite = onSprite + std::string(MainMenuController::OFF_SUFFIX);
+    // A panel that needs the toy is laid out off; its controller decides in the first frame.
+    auto& background = SceneKit::Image(panel, "Background",
+                                       layout.needsToy ? kPanelBackgroundOff : kPanelBackground,
+                                       {0, 0}, kPanelSize);
+    auto& button = SceneKit::Button(panel, onSprite, layout.needsToy ? offSprite : onSprite,
+                                    {0, 60}, {600, 460});
+    engine::GameObject& pressed = button.gameObject();
+    (void)button.onClick.Subscribe(
+        Call(controller, [&pressed](MainMenuController& menu) { menu.OnButtonClicked(pressed); }));
+    auto& plate =
+        SceneKit::Image(panel, "LabelPlate", "Sprites/MainMenu/LabelPlate", {0, -250}, {600, 110});
+    plate.raycastTarget = false;
+    auto& label =
+        SceneKit::Label(panel, "Label", std::string(layout.labelKey), {0, -250}, {560, 100}, 56);
+
+    if (!layout.needsToy) return;
+    auto& state = panel.AddComponent<MenuPanelController>();
+    state.SetImages(button.gameObject().GetComponent<engine::Image>(), &background, &plate, &label);
+    state.onImage = onSprite;
+    state.offImage = offSprite;
+    state.bgOnImage = kPanelBackground;
+    state.bgOffImage = kPanelBackgroundOff;
+    state.disablePanelIfDocked = layout.disablePanelIfDocked;
+}
+
+AnimateMenuController& BuildPanelRow(engine::GameObject& canvas, Handle controller) {
+    engine::Engine& engine = canvas.engine();
+    auto& zoom = engine.CreateObject("animateMenuController", &canvas);
+    zoom.rectTransform().Stretch();
+    auto& animate = zoom.AddComponent<AnimateMenuController>();
+    auto& menu = engine.CreateObject("menu", &zoom);
+    menu.rectTransform().Stretch();
+    auto& group = menu.AddComponent<engine::CanvasGroup>();
+    // Hidden until the menu zooms in.
+    group.alpha = 0.0f;
+    animate.SetMenu(&group);
+
+    auto& viewport = engine.CreateObject("ScrollSnap", &menu);
+    viewport.rectTransform().anchoredPosition = kRowPosition;
+    viewport.rectTransform().sizeDelta = kRowSize;
+    // Clear, but it takes the drags that go between the panels.
+    viewport.AddComponent<engine::Image>().color = engine::Color::Clear();
+    auto& snap = viewport.AddComponent<ScrollSnap>();
+    snap.panelSpacing = kPanelSpacing;
+    auto& row = engine.CreateObject("Content", &viewport);
+    snap.SetContent(&row);
+    for (const PanelLayout& layout : kPanels)
+        BuildPanel(row, layout, controller);
+    return animate;
+}
+
+engine::GameObject& BuildPopup(engine::GameObject& canvas, std::string name, std::string headKey,
+                               std::string textKey, Handle controller) {
+    // The shade covers the whole screen, so nothing under an open popup takes a press.
+    auto& popup = SceneKit::Panel(canvas, std::move(name));
+    popup.AddComponent<engine::Image>().color = kPopupShade;
+    SceneKit::Image(popup, "Window", "Sprites/UI/PopupWindow", {0, 0}, {1100, 640});
+    SceneKit::Label(popup, "Head", std::move(headKey), {0, 200}, {1000, 110}, 64);
+    SceneKit::Label(popup, "Text", std::move(textKey), {0, 20}, {960, 240}, 44);
+    // The close button is a direct child: closing hides the button's parent.
+    auto& close =
+        SceneKit::Button(popup, "ClosePopup", "Sprites/UI/PopupButton", {0, -210}, {360, 120});
+    engine::GameObject& pressed = close.gameObject();
+    (void)close.onClick.Subscribe(
+        Call(controller, [&pressed](MainMenuController& menu) { menu.ClosePopup(pressed); }));
+    SceneKit::Label(pressed, "Label", "BUTTON_OK", {0, 0}, {320, 100}, 52);
+    popup.SetActive(false);
+    return popup;
+}
+
+}  // namespace
+
+void BuildMainMenuScene(engine::Engine& engine) {
+    // First, so the state keeper exists before anything else of the scene wakes.
+    engine.CreateObject("Loader").AddComponent<Loader>();
+    auto& controller = engine.CreateObject("MainMenuController").AddComponent<MainMenuController>();
+    const Handle handle(&controller, controller.lifeToken());
+
+    auto& canvas = SceneKit::Canvas(engine, "MainMenuCanvas");
+    SceneKit::Panel(canvas, "Background", "Sprites/MainMenu/MainMenuBackground");
+    controller.SetAnimateMenuController(&BuildPanelRow(canvas, handle));
+
+    auto& connected = SceneKit::Image(canvas, "bleConnected", "Sprites/MainMenu/BLEConnected",
+                                      {-860, 470}, {120, 120});
+    auto& notConnected = SceneKit::Image(
+        canvas, "bleNotConnected", "Sprites/MainMenu/BLENotConnected", {-860, 470}, {120, 120});
+    connected.raycastTarget = notConnected.raycastTarget = false;
+    controller.SetConnectionIcons(&connected.gameObject(), &notConnected.gameObject());
+
+    SceneKit::Button(
+        canvas, "OnTutorialButtonClicked", "Sprites/MainMenu/TutorialButton", {840, 460},
+        {160, 120}, Call(handle, [](MainMenuController& menu) { menu.OnTutorialButtonClicked(); }));
+    // The hidden entry to the test menu: an invisible patch at the top of the screen.
+    auto& hidden = SceneKit::Button(
+        canvas, "OnHiddenButtonClicked", "", {0, 490}, {200, 100},
+        Call(handle, [](MainMenuController& menu) { menu.OnHiddenButtonClicked(); }));
+    hidden.gameObject().GetComponent<engine::Image>()->color = engine::Color::Clear();
+
+    auto& versionObject = engine.CreateObject("version", &canvas);
+    versionObject.rectTransform().anchoredPosition = {820, -500};
+    versionObject.rectTransform().sizeDelta = {240, 60};
+    auto& version = versionObject.AddComponent<engine::Text>();
+    version.fontSize = 32;
+    version.alignment = engine::Text::Alignment::MiddleRight;
+    version.raycastTarget = false;
+    controller.SetVersion(&version);
+
+    auto& unavailable = BuildPopup(canvas, "functionUnavailablePopup", "MENU_UNAVAILABLE_HEAD",
+                                   "MENU_UNAVAILABLE_TEXT", handle);
+    auto& notConnectedPopup = BuildPopup(canvas, "notConnectedPopup", "MENU_NOT_CONNECTED_HEAD",
+                                         "MENU_NOT_CONNECTED_TEXT", handle);
+    controller.SetPopups(&unavailable, &notConnectedPopup);
+}
+
+}  // namespace kelvan
