@@ -1,8 +1,30 @@
 #include "backends/headless/ScriptedPermissions.h"
 
+#include <fstream>
+
 #include "engine/Engine.h"
 
 namespace backends {
+
+ScriptedPermissions::ScriptedPermissions(engine::Engine& engine, std::filesystem::path remembered)
+    : engine_(engine), remembered_(std::move(remembered)) {
+    if (remembered_.empty()) return;
+    std::ifstream in(remembered_);
+    // One permission name per line; anything else in the file is ignored.
+    for (std::string line; std::getline(in, line);)
+        if (!line.empty() && line.size() < 256) granted_.insert(line);
+}
+
+void ScriptedPermissions::GrantNow(std::string_view permission) {
+    granted_.emplace(permission);
+    Remember();
+}
+
+void ScriptedPermissions::Remember() const {
+    if (remembered_.empty()) return;
+    std::ofstream out(remembered_, std::ios::trunc);
+    for (const auto& p : granted_) out << p << '\n';
+}
 
 namespace {
 
@@ -28,7 +50,7 @@ void ScriptedPermissions::Request(std::string_view permission) {
     engine_.DontDestroyOnLoad(host);
     auto& dialog = host.AddComponent<PermissionDialog>();
     dialog.StartRoutine(dialog.Show(dialogSeconds, [this, name] {
-        if (answer == Answer::Grant) granted_.insert(name);
+        if (answer == Answer::Grant) GrantNow(name);
     }));
 }
 

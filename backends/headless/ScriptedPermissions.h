@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <set>
 #include <string>
 
@@ -19,11 +20,12 @@ class ScriptedPermissions : public platform::Permissions {
   public:
     enum class Answer { Grant, Deny, DenyForever };
 
-    explicit ScriptedPermissions(engine::Engine& engine) : engine_(engine) {}
+    // With a file, granted permissions are remembered across runs, as a phone remembers them.
+    explicit ScriptedPermissions(engine::Engine& engine, std::filesystem::path remembered = {});
 
     Answer answer = Answer::Grant;
     double dialogSeconds = 1.0;
-    void GrantNow(std::string_view permission) { granted_.emplace(permission); }
+    void GrantNow(std::string_view permission);
     int requests() const { return requests_; }
     int settingsOpened() const { return settingsOpened_; }
 
@@ -38,7 +40,10 @@ class ScriptedPermissions : public platform::Permissions {
     }
 
   private:
+    void Remember() const;
+
     engine::Engine& engine_;
+    std::filesystem::path remembered_;
     std::set<std::string> granted_;
     int requests_ = 0;
     int settingsOpened_ = 0;

@@ -1,0 +1,23 @@
+#include "main/wiring/AppScenes.h"
+
+#include "app/SceneNames.h"
+#include "app/scenes/LoadingScene.h"
+#include "app/scenes/SplashScene.h"
+#include "app/scenes/StartingScene.h"
+#include "engine/Engine.h"
+#include "menus/MainMenuScene.h"
+#include "pairing/PairingScene.h"
+#include "video/IntroVideoScene.h"
+
+namespace kelvan {
+
+void RegisterAppScenes(engine::Engine& engine) {
+    engine.RegisterScene(std::string(SceneNames::StartingScene), &BuildStartingScene);
+    engine.RegisterScene(std::string(SceneNames::IntroVideoScene), &BuildIntroVideoScene);
+    engine.RegisterScene(std::string(SceneNames::SplashScene), &BuildSplashScene);
+    engine.RegisterScene(std::string(SceneNames::PairingScene), &BuildPairingScene);
+    engine.RegisterScene(std::string(SceneNames::LoadingScene), &BuildLoadingScene);
+    engine.RegisterScene(std::string(SceneNames::MainMenuScene), &BuildMainMenuScene);
+}
+
+}  // namespace kelvan

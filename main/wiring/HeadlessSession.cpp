@@ -1,0 +1,114 @@
+#include "main/wiring/HeadlessSession.h"
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "backends/desktop/FileSettingsStore.h"
+#include "backends/headless/FixedDeviceInfo.h"
+#include "backends/headless/FixedLengthVideoPlayer.h"
+#include "backends/headless/RecordingAnalyticsClient.h"
+#include "backends/headless/RecordingAudioOutput.h"
+#include "backends/headless/RecordingBrowser.h"
+#include "backends/headless/ScriptedPermissions.h"
+#include "backends/simulated/SimulatedBluetoothAdapter.h"
+#include "backends/simulated/SimulatedCentral.h"
+#include "main/wiring/AppScenes.h"
+#include "main/wiring/SimScenarioWorld.h"
+#include "main/wiring/TraceObservers.h"
+#include "main/wiring/TracingCentral.h"
+#include "scenario/AppOptions.h"
+#include "sim/VirtualWorld.h"
+
+namespace kelvan {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+fs::path DefaultDataDir() {
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg == '/')
+        return fs::path(xdg) / "kelvan";
+    if (const char* home = std::getenv("HOME"); home && *home == '/')
+        return fs::path(home) / ".local" / "share" / "kelvan";
+    return fs::temp_directory_path() / "kelvan";
+}
+
+fs::path AssetsDir() {
+    if (const char* assets = std::getenv("KELVAN_ASSETS"); assets && *assets) return assets;
+    return KELVAN_SOURCE_ASSETS_DIR;
+}
+
+}  // namespace
+
+HeadlessSession::HeadlessSession(const AppOptions& options, std::ostream& trace) : trace_(trace) {
+    const fs::path dataDir = options.dataDir.empty() ? DefaultDataDir() : fs::path(options.dataDir);
+    std::error_code ec;
+    fs::create_directories(dataDir, ec);
+
+    engine_.targetFrameRate = options.fps;
+    engine_.screen().width = options.screenWidth;
+    engine_.screen().height = options.screenHeight;
+    engine_.screen().dpi = options.screenDpi;
+    engine_.random().Seed(options.seed);
+    engine_.resources().AddFolder(AssetsDir());
+    engine_.SetSettingsStore(std::make_unique<backends::FileSettingsStore>(dataDir / "settings"));
+    engine_.platform().Provide<platform::DeviceInfo>(
+        std::make_unique<backends::FixedDeviceInfo>(options.deviceId, options.language));
+
+    sim::WorldSettings worldSettings;
+    worldSettings.seed = options.seed;
+    worldSettings.toyFolder =
+        options.toyState.empty() ? dataDir / "virtual-toy" : fs::path(options.toyState);
+    world_ = std::make_shared<sim::VirtualWorld>(worldSettings);
+
+    const auto clock = [this] { return engine_.time().timeAsDouble; };
+    auto& audio = static_cast<backends::RecordingAudioOutput&>(
+        engine_.platform().Provide<platform::AudioOutput>(
+            std::make_unique<backends::RecordingAudioOutput>(clock)));
+    auto videos = std::make_unique<backends::FixedLengthVideoPlayerFactory>(clock);
+    // About 20 s of tutorial and a 3 s surface clip, as the app's own videos.
+    videos->SetVideo("Video/TutorialVideo", {600, 30.0, 0.05});
+    videos->SetVideo("Video/SurfaceVideo", {90, 30.0, 0.05});
+    engine_.platform().Provide<platform::VideoPlayerFactory>(std::move(videos));
+    auto& analytics = static_cast<backends::RecordingAnalyticsClient&>(
+        engine_.platform().Provide<platform::AnalyticsClient>(
+            std::make_unique<backends::RecordingAnalyticsClient>()));
+    auto& permissions = static_cast<backends::ScriptedPermissions&>(
+        engine_.platform().Provide<platform::Permissions>(
+            std::make_unique<backends::ScriptedPermissions>(engine_, dataDir / "permissions")));
+    engine_.platform().Provide<platform::BluetoothAdapter>(
+        std::make_unique<backends::SimulatedBluetoothAdapter>(world_));
+
+    auto& browser =
+        static_cast<backends::RecordingBrowser&>(engine_.platform().Provide<platform::Browser>(
+            std::make_unique<backends::RecordingBrowser>()));
+    observers_ = std::make_unique<TraceObservers>(engine_, trace_, &audio, &analytics, &browser);
+    scenarioWorld_ = std::make_unique<SimScenarioWorld>(world_, permissions);
+    runner_ = std::make_unique<scenario::ScenarioRunner>(engine_, *scenarioWorld_, trace_);
+    central_ = &static_cast<TracingCentral&>(
+        engine_.platform().Provide<platform::BleCentral>(std::make_unique<TracingCentral>(
+            std::make_unique<backends::SimulatedCentral>(engine_, world_),
+            [this](std::span<const std::uint8_t> p) {
+                observers_->PacketWritten(p);
+                runner_->PacketWritten(p);
+            },
+            [this](std::span<const std::uint8_t> p) { observers_->PacketReceived(p); })));
+    runner_->afterFrame = [this] { observers_->AfterFrame(); };
+
+    RegisterAppScenes(engine_);
+    engine_.LoadScene("StartingScene");
+}
+
+HeadlessSession::~HeadlessSession() {
+    engine_.Quit();
+    // Whoever reports into the trace stops before the observers go.
+    central_->StopReporting();
+    runner_->afterFrame = nullptr;
+    observers_.reset();
+}
+
+int HeadlessSession::Run(const std::vector<scenario::Step>& steps) {
+    return runner_->Run(steps);
+}
+
+}  // namespace kelvan

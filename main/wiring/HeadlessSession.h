@@ -1,0 +1,52 @@
+#pragma once
+
+#include <filesystem>
+#include <iosfwd>
+#include <memory>
+#include <vector>
+
+#include "engine/Engine.h"
+#include "scenario/Scenario.h"
+#include "scenario/ScenarioRunner.h"
+#include "scenario/TraceWriter.h"
+
+namespace backends {
+class ScriptedPermissions;
+}
+namespace sim {
+class VirtualWorld;
+}
+
+namespace kelvan {
+
+struct AppOptions;
+class SimScenarioWorld;
+class TraceObservers;
+class TracingCentral;
+
+// The whole app without a window: the engine with every scene registered, the headless
+// backends, the virtual toy behind a simulated central, and the trace observers. The
+// starting scene loads with the first frame.
+class HeadlessSession {
+  public:
+    HeadlessSession(const AppOptions& options, std::ostream& trace);
+    ~HeadlessSession();
+    HeadlessSession(const HeadlessSession&) = delete;
+    HeadlessSession& operator=(const HeadlessSession&) = delete;
+
+    // 0 when every step passed, 1 at the first that failed.
+    int Run(const std::vector<scenario::Step>& steps);
+    engine::Engine& engine() { return engine_; }
+    sim::VirtualWorld& world() { return *world_; }
+
+  private:
+    engine::Engine engine_;
+    scenario::TraceWriter trace_;
+    std::shared_ptr<sim::VirtualWorld> world_;
+    std::unique_ptr<TraceObservers> observers_;
+    std::unique_ptr<SimScenarioWorld> scenarioWorld_;
+    std::unique_ptr<scenario::ScenarioRunner> runner_;
+    TracingCentral* central_ = nullptr;
+};
+
+}  // namespace kelvan

@@ -1,0 +1,77 @@
+#include "main/wiring/SimScenarioWorld.h"
+
+#include "backends/headless/ScriptedPermissions.h"
+#include "sim/VirtualWorld.h"
+
+namespace kelvan {
+
+std::string SimScenarioWorld::Toy(const scenario::Step& step) {
+    sim::ToyControl toy = world_->control();
+    const std::string& a = step.target;
+    if (a == "press_button")
+        toy.PressPairingButton();
+    else if (a == "pick_up")
+        toy.PickUp();
+    else if (a == "put_down")
+        toy.PutDown();
+    else if (a == "knock_over")
+        toy.KnockOver(sim::Posture::OnSide);
+    else if (a == "upright")
+        toy.SetUpright();
+    else if (a == "dock")
+        toy.Dock();
+    else if (a == "undock")
+        toy.Undock();
+    else if (a == "power_off")
+        toy.PowerOff();
+    else if (a == "power_on")
+        toy.PowerOn();
+    else if (a == "intruder")
+        toy.TriggerIntruder();
+    else if (a == "ball")
+        toy.MoveBall({step.at[0], step.at[1]});
+    else if (a == "battery")
+        toy.SetBatteryLevel(step.level);
+    else if (a == "squeak")
+        toy.SetSqueakLevel(static_cast<std::uint8_t>(step.level));
+    else
+        return "unknown toy action \"" + a + "\"";
+    return {};
+}
+
+std::string SimScenarioWorld::Permission(const std::string& answer) {
+    using Answer = backends::ScriptedPermissions::Answer;
+    if (answer == "grant")
+        permissions_.answer = Answer::Grant;
+    else if (answer == "deny")
+        permissions_.answer = Answer::Deny;
+    else if (answer == "deny_forever")
+        permissions_.answer = Answer::DenyForever;
+    else
+        return "unknown permission answer \"" + answer + "\"";
+    return {};
+}
+
+std::string SimScenarioWorld::Bluetooth(bool on) {
+    if (on)
+        world_->control().RadioOn();
+    else
+        world_->control().RadioOff();
+    return {};
+}
+
+std::string SimScenarioWorld::Faults(const scenario::FaultRates& rates) {
+    sim::FaultSettings settings;
+    settings.dropProbability = rates.drop;
+    settings.duplicateProbability = rates.duplicate;
+    settings.truncateProbability = rates.truncate;
+    settings.meanSecondsBetweenDisconnects = rates.disconnectEvery;
+    world_->ConfigureFaults(settings);
+    return {};
+}
+
+std::string SimScenarioWorld::Joystick(std::optional<std::array<float, 2>>) {
+    return "there is no on-screen joystick in the app yet (it comes with drive mode)";
+}
+
+}  // namespace kelvan

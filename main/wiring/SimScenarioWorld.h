@@ -1,0 +1,35 @@
+#pragma once
+
+#include <memory>
+
+#include "scenario/ScenarioRunner.h"
+
+namespace sim {
+class VirtualWorld;
+}
+namespace backends {
+class ScriptedPermissions;
+}
+
+namespace kelvan {
+
+// The world outside the app as scenarios change it: the virtual toy and its room, the phone's
+// permission answers and its Bluetooth switch.
+class SimScenarioWorld : public scenario::ScenarioWorld {
+  public:
+    SimScenarioWorld(std::shared_ptr<sim::VirtualWorld> world,
+                     backends::ScriptedPermissions& permissions)
+        : world_(std::move(world)), permissions_(permissions) {}
+
+    std::string Toy(const scenario::Step& step) override;
+    std::string Permission(const std::string& answer) override;
+    std::string Bluetooth(bool on) override;
+    std::string Faults(const scenario::FaultRates& rates) override;
+    std::string Joystick(std::optional<std::array<float, 2>> axes) override;
+
+  private:
+    std::shared_ptr<sim::VirtualWorld> world_;
+    backends::ScriptedPermissions& permissions_;
+};
+
+}  // namespace kelvan

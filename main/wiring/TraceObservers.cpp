@@ -1,0 +1,127 @@
+#include "main/wiring/TraceObservers.h"
+
+#include "backends/headless/RecordingAnalyticsClient.h"
+#include "backends/headless/RecordingAudioOutput.h"
+#include "backends/headless/RecordingBrowser.h"
+#include "engine/Engine.h"
+#include "protocol/HexText.h"
+#include "scenario/TraceWriter.h"
+#include "toylink/BLEManager.h"
+
+namespace kelvan {
+
+namespace {
+
+bool IsWatchedName(std::string_view name) {
+    return name.ends_with("Popup") || name.ends_with("popup") || name == "instructions";
+}
+
+bool IsChannel(std::string_view label) {
+    return label == "MUSIC" || label == "MUSIC_LAUNCH" || label == "SFX" || label == "SFX_LOOP" ||
+           label == "VO";
+}
+
+const char* ActionName(backends::AudioAction action) {
+    switch (action) {
+        case backends::AudioAction::Play:
+            return "play";
+        case backends::AudioAction::Loop:
+            return "loop";
+        case backends::AudioAction::Stop:
+            return "stop";
+    }
+    return "play";
+}
+
+}  // namespace
+
+TraceObservers::TraceObservers(engine::Engine& engine, scenario::TraceWriter& trace,
+                               backends::RecordingAudioOutput* audio,
+                               backends::RecordingAnalyticsClient* analytics,
+                               backends::RecordingBrowser* browser)
+    : engine_(engine), trace_(trace), audio_(audio), analytics_(analytics), browser_(browser) {
+    if (browser_)
+        browserSubscription_ = browser_->openedEvent.Subscribe(
+            [this](const std::string& url) { trace_.Write(Now(), {{"browser", url}}); });
+    sceneSubscription_ = engine.sceneLoaded.Subscribe(
+        [this](const engine::Scene& scene, engine::LoadSceneMode mode) {
+            trace_.Write(Now(),
+                         {{"scene", scene.name()},
+                          {"mode", mode == engine::LoadSceneMode::Single ? "single" : "additive"}});
+        });
+    if (audio_) {
+        audioSubscription_ = audio_->recorded.Subscribe([this](const backends::AudioCall& call) {
+            if (!IsChannel(call.channel)) return;
+            nlohmann::ordered_json line{{"audio", ActionName(call.action)},
+                                        {"channel", call.channel}};
+            if (call.action != backends::AudioAction::Stop) {
+                line["clip"] = call.clip;
+                line["resource"] = call.resource;
+            }
+            trace_.Write(Now(), line);
+        });
+    }
+    if (analytics_) {
+        analyticsSubscription_ =
+            analytics_->called.Subscribe([this](const backends::AnalyticsCall& call) {
+                if (call.kind != backends::AnalyticsCall::Kind::TagEvent) return;
+                nlohmann::ordered_json attributes = nlohmann::ordered_json::object();
+                for (const auto& [key, value] : call.attributes)
+                    attributes[key] = value;
+                trace_.Write(Now(), {{"analytics", call.name}, {"attributes", attributes}});
+            });
+    }
+}
+
+TraceObservers::~TraceObservers() {
+    engine_.sceneLoaded.Unsubscribe(sceneSubscription_);
+    if (audio_) audio_->recorded.Unsubscribe(audioSubscription_);
+    if (analytics_) analytics_->called.Unsubscribe(analyticsSubscription_);
+    if (browser_) browser_->openedEvent.Unsubscribe(browserSubscription_);
+    if (auto* link = static_cast<BLEManager*>(link_.get()))
+        link->OnToy2AppData.Unsubscribe(linkSubscription_);
+}
+
+double TraceObservers::Now() const {
+    return engine_.time().timeAsDouble;
+}
+
+void TraceObservers::PacketWritten(std::span<const std::uint8_t> packet) {
+    trace_.Write(Now(), {{"tx", FormatHexBytes(packet)}});
+}
+
+void TraceObservers::PacketReceived(std::span<const std::uint8_t> packet) {
+    trace_.Write(Now(), {{"rx", FormatHexBytes(packet)}});
+}
+
+void TraceObservers::AfterFrame() {
+    if (!link_) {
+        if (auto* link = engine_.FindObjectOfType<BLEManager>(true)) {
+            link_ = link->weak();
+            linkSubscription_ = link->OnToy2AppData.Subscribe([this](const std::string& line) {
+                trace_.Write(Now(), {{"log", line}});
+            });
+        }
+    }
+    Popups();
+}
+
+void TraceObservers::Popups() {
+    for (auto& [key, watched] : popups_) {
+        engine::GameObject* o = watched.object.get();
+        const bool shown = o && o->activeInHierarchy() && !o->IsBeingDestroyed();
+        if (shown != watched.shown) {
+            trace_.Write(Now(), {{shown ? "shown" : "hidden", watched.name}});
+            watched.shown = shown;
+        }
+    }
+    std::erase_if(popups_, [](const auto& entry) { return !entry.second.object; });
+    engine_.ForEachObject([this](engine::GameObject& o) {
+        if (!IsWatchedName(o.name()) || popups_.contains(&o)) return;
+        const bool shown = o.activeInHierarchy() && !o.IsBeingDestroyed();
+        popups_[&o] = Watched{o.weak(), o.name(), shown};
+        if (shown) trace_.Write(Now(), {{"shown", o.name()}});
+    });
+}
+
+}  // namespace kelvan

@@ -1,0 +1,109 @@
+#include <gtest/gtest.h>
+
+#include "AppRun.h"
+
+namespace e2e {
+namespace {
+
+const char* kHello = "\"clip\":\"Ch3_Final_DxVox_BX_Hello\"";
+const char* kIAm = "\"clip\":\"Ch3_Final_DxVox_BX_I_am_B_X\"";
+
+TEST(LaunchScenarios, FirstLaunchGoesFromTheTutorialThroughPairingToTheMainMenu) {
+    DataDir data;
+    const AppRun run = RunScenario("first_launch.jsonl", data.path());
+    ASSERT_EQ(run.status, 0) << run.Dump();
+    EXPECT_TRUE(run.HasInOrder({"\"scene\":\"StartingScene\"", "\"scene\":\"IntroVideoScene\"",
+                                "\"scene\":\"SplashScene\"", "\"shown\":\"surfacePopup\"",
+                                "\"shown\":\"locationPermissionPopup\"",
+                                "\"scene\":\"PairingScene\",\"mode\":\"additive\"",
+                                "\"shown\":\"toyDetectedPressButtonPopup\"", "\"shown\":\"toyConnectedPopup\"",
+                                "\"scene\":\"MainMenuScene\",\"mode\":\"single\"", kHello}))
+        << run.Dump();
+    EXPECT_EQ(run.Count(kIAm), 0) << "no greeting voice line on the very first launch";
+    // The greeting follows the toy's own connect sequence by 0.5 s.
+    const std::size_t ended = run.IndexOf("\"rx\":\"17 01 03 00\"");
+    ASSERT_NE(ended, std::string::npos) << run.Dump();
+    const double greeting = run.TimeOf("\"tx\":\"17 01 C2 00\"", ended);
+    EXPECT_NEAR(greeting - run.TimeOf("\"rx\":\"17 01 03 00\""), 0.5, 0.02);
+    EXPECT_EQ(run.Count("\"analytics\":\"Buddy_Connected\""), 1);
+}
+
+TEST(LaunchScenarios, SecondLaunchGreetsAndTheToyAlreadyKnowsThePhone) {
+    DataDir data;
+    ASSERT_EQ(RunScenario("first_launch.jsonl", data.path()).status, 0);
+    const AppRun run = RunScenario("second_launch.jsonl", data.path());
+    ASSERT_EQ(run.status, 0) << run.Dump();
+    EXPECT_EQ(run.Count("\"scene\":\"IntroVideoScene\""), 0);
+    EXPECT_EQ(run.Count("\"shown\":\"toyDetectedPressButtonPopup\""), 0);
+    EXPECT_EQ(run.Count("\"shown\":\"locationPermissionPopup\""), 0) << "the permission was granted before";
+    EXPECT_TRUE(run.HasInOrder({kIAm, "\"scene\":\"SplashScene\"", "\"rx\":\"04 01\"", "\"shown\":\"toyConnectedPopup\"",
+                                "\"scene\":\"MainMenuScene\""}))
+        << run.Dump();
+}
+
+TEST(LaunchScenarios, AToySwitchedOffInTheMainMenuIsMissedAndFoundAgain) {
+    DataDir data;
+    const AppRun run = RunScenario("toy_off_in_menu.jsonl", data.path());
+    ASSERT_EQ(run.status, 0) << run.Dump();
+    const std::size_t lost = run.IndexOf("\"shown\":\"toyDisconnectedPopup\"");
+    ASSERT_NE(lost, std::string::npos);
+    const double lostAt = run.TimeOf("\"shown\":\"toyDisconnectedPopup\"");
+    EXPECT_NEAR(run.TimeOf("\"clip\":\"Ch3_Final_DxVox_BX_Sor_sorry\""), lostAt, 0.05) << run.Dump();
+    const double restart = run.TimeOf("StartScanningForToy", lost);
+    EXPECT_TRUE(restart < 0 || restart - lostAt >= 2.9) << "a new scan only after the 3 s restart";
+    EXPECT_NE(run.IndexOf("\"shown\":\"toyConnectedPopup\"", lost), std::string::npos) << "reconnected";
+}
+
+TEST(LaunchScenarios, AKnockedOverToyShowsTheFallPopupAndReportsEachFallOnce) {
+    DataDir data;
+    const AppRun run = RunScenario("knocked_over.jsonl", data.path());
+    ASSERT_EQ(run.status, 0) << run.Dump();
+    EXPECT_EQ(run.Count("\"shown\":\"toyFallenOverPopup\""), 2);
+    // A fall is reported once while its popup shows; standing up again ends that fall.
+    EXPECT_EQ(run.Count("\"analytics\":\"Buddy_Fell\""), 2);
+    // The voice line comes with the first fall popup (count 0) and then every fifth.
+    EXPECT_EQ(run.Count("\"clip\":\"Ch3_Final_DxVox_BX_N_n_no_thank_you\""), 1) << run.Dump();
+}
+
+TEST(LaunchScenarios, BluetoothOffAsksToSwitchItOn) {
+    DataDir data;
+    const AppRun run = RunScenario("bluetooth_off.jsonl", data.path());
+    ASSERT_EQ(run.status, 0) << run.Dump();
+    EXPECT_EQ(run.Count("\"shown\":\"turnOnBTPopup\""), 1);
+    EXPECT_EQ(run.Count("\"tx\""), 0) << "nothing can be sent without Bluetooth";
+}
+
+TEST(LaunchScenarios, NoToyAtAllOffersToPlayWithoutIt) {
+    DataDir data;
+    const AppRun run = RunScenario("no_toy.jsonl", data.path());
+    ASSERT_EQ(run.status, 0) << run.Dump();
+    const double pairing = run.TimeOf("\"scene\":\"PairingScene\"");
+    const double holdNear = run.TimeOf("\"shown\":\"holdNearToyPopup\"");
+    const double notDetected = run.TimeOf("\"shown\":\"toyNotDetectedPopup\"");
+    EXPECT_NEAR(holdNear - pairing, 5.0, 0.6) << run.Dump();
+    EXPECT_NEAR(notDetected - pairing, 10.0, 0.6) << run.Dump();
+    EXPECT_TRUE(run.HasInOrder({"\"shown\":\"toyNotDetectedPopup\"", "\"scene\":\"MainMenuScene\""}));
+}
+
+TEST(LaunchScenarios, APermissionRefusedForGoodLeadsToTheSettingsPage) {
+    DataDir data;
+    const AppRun run = RunScenario("permission_refused_for_good.jsonl", data.path());
+    ASSERT_EQ(run.status, 0) << run.Dump();
+    EXPECT_TRUE(run.HasInOrder({"\"shown\":\"locationPermissionPopup\"", "\"shown\":\"linkToSettingsPopup\""}));
+    EXPECT_EQ(run.Count("\"scene\":\"PairingScene\""), 0);
+}
+
+TEST(LaunchScenarios, AFailedWaitAndAMalformedScenarioGiveTheirExitStatus) {
+    DataDir data;
+    const AppRun timedOut = RunScenario("times_out.jsonl", data.path());
+    EXPECT_EQ(timedOut.status, 1);
+    EXPECT_EQ(timedOut.Count("\"error\":\"line 2: "), 1) << timedOut.Dump();
+    DataDir other;
+    const AppRun malformed = RunScenario("malformed.jsonl", other.path());
+    EXPECT_EQ(malformed.status, 2);
+    EXPECT_NE(malformed.errors.find("line 3"), std::string::npos) << malformed.errors;
+    EXPECT_TRUE(malformed.trace.empty()) << "nothing runs";
+}
+
+}  // namespace
+}  // namespace e2e
