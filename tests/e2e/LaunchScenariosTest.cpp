@@ -49,8 +49,11 @@ TEST(LaunchScenarios, AToySwitchedOffInTheMainMenuIsMissedAndFoundAgain) {
     ASSERT_NE(lost, std::string::npos);
     const double lostAt = run.TimeOf("\"shown\":\"toyDisconnectedPopup\"");
     EXPECT_NEAR(run.TimeOf("\"clip\":\"Ch3_Final_DxVox_BX_Sor_sorry\""), lostAt, 0.05) << run.Dump();
-    const double restart = run.TimeOf("StartScanningForToy", lost);
-    EXPECT_TRUE(restart < 0 || restart - lostAt >= 2.9) << "a new scan only after the 3 s restart";
+    // The toy is back on after 1 s, but the link only scans again 3 s after the loss.
+    const double firstNews = run.TimeOf("\"rx\"", lost);
+    EXPECT_GE(firstNews - lostAt, 3.0) << run.Dump();
+    // Then scan, connect, discover and the 0.5 s before subscribing.
+    EXPECT_LE(firstNews - lostAt, 4.0) << run.Dump();
     EXPECT_NE(run.IndexOf("\"shown\":\"toyConnectedPopup\"", lost), std::string::npos) << "reconnected";
 }
 
