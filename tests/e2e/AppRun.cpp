@@ -8,7 +8,6 @@
 
 #include <cstdlib>
 #include <fstream>
-#include <random>
 #include <sstream>
 
 extern char** environ;
@@ -29,7 +28,8 @@ bool AppRun::HasInOrder(const std::vector<std::string>& fragments) const {
 
 int AppRun::Count(const std::string& fragment) const {
     int n = 0;
-    for (const auto& l : trace) n += l.find(fragment) != std::string::npos ? 1 : 0;
+    for (const auto& l : trace)
+        n += l.find(fragment) != std::string::npos ? 1 : 0;
     return n;
 }
 
@@ -48,25 +48,31 @@ double AppRun::TimeOf(const std::string& fragment, std::size_t after) const {
 
 std::string AppRun::Dump() const {
     std::string all = "exit status " + std::to_string(status) + "\n" + errors;
-    for (const auto& l : trace) all += l + "\n";
+    for (const auto& l : trace)
+        all += l + "\n";
     return all;
 }
 
-AppRun RunScenario(const std::string& scenario, const fs::path& dataDir, const std::vector<std::string>& extraArgs) {
+AppRun RunScenario(const std::string& scenario, const fs::path& dataDir,
+                   const std::vector<std::string>& extraArgs) {
     AppRun run;
     const fs::path tracePath = dataDir / "trace.jsonl";
     const fs::path errorsPath = dataDir / "errors.txt";
-    std::vector<std::string> args{KELVAN_APP_PATH, "--headless", "--scenario",
-                                  std::string(KELVAN_E2E_SCENARIOS) + "/" + scenario,
-                                  "--trace", tracePath.string(), "--data-dir", dataDir.string()};
+    std::vector<std::string> args{
+        KELVAN_APP_PATH, "--headless",
+        "--scenario",    std::string(KELVAN_E2E_SCENARIOS) + "/" + scenario,
+        "--trace",       tracePath.string(),
+        "--data-dir",    dataDir.string()};
     args.insert(args.end(), extraArgs.begin(), extraArgs.end());
     std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
+    for (auto& a : args)
+        argv.push_back(a.data());
     argv.push_back(nullptr);
 
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errorsPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errorsPath.c_str(),
+                                     O_WRONLY | O_CREAT | O_TRUNC, 0644);
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
     pid_t pid = 0;
     if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) {
@@ -79,23 +85,13 @@ AppRun RunScenario(const std::string& scenario, const fs::path& dataDir, const s
     waitpid(pid, &status, 0);
     run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     std::ifstream traceFile(tracePath);
-    for (std::string line; std::getline(traceFile, line);) run.trace.push_back(line);
+    for (std::string line; std::getline(traceFile, line);)
+        run.trace.push_back(line);
     std::ifstream errorsFile(errorsPath);
     std::stringstream e;
     e << errorsFile.rdbuf();
     run.errors = e.str();
     return run;
-}
-
-DataDir::DataDir() {
-    std::random_device seed;
-    path_ = fs::temp_directory_path() / ("kelvan-e2e-" + std::to_string(getpid()) + "-" + std::to_string(seed()));
-    fs::create_directories(path_);
-}
-
-DataDir::~DataDir() {
-    std::error_code ec;
-    fs::remove_all(path_, ec);
 }
 
 }  // namespace e2e

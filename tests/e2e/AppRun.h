@@ -1,8 +1,10 @@
 #pragma once
 
 #include <filesystem>
+
 #include <string>
 #include <vector>
+#include "tests/support/TempFolder.h"
 
 namespace e2e {
 
@@ -28,14 +30,6 @@ AppRun RunScenario(const std::string& scenario, const std::filesystem::path& dat
                    const std::vector<std::string>& extraArgs = {});
 
 // A fresh, empty data folder for a test, removed when it goes away.
-class DataDir {
-public:
-    DataDir();
-    ~DataDir();
-    const std::filesystem::path& path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
-};
+using DataDir = testsupport::TempFolder;
 
 }  // namespace e2e

@@ -10,13 +10,14 @@ const char* kIAm = "\"clip\":\"Ch3_Final_DxVox_BX_I_am_B_X\"";
 
 TEST(LaunchScenarios, FirstLaunchGoesFromTheTutorialThroughPairingToTheMainMenu) {
     DataDir data;
-    const AppRun run = RunScenario("first_launch.jsonl", data.path());
+    const AppRun run = RunScenario("first_launch.jsonl", data.Path());
     ASSERT_EQ(run.status, 0) << run.Dump();
     EXPECT_TRUE(run.HasInOrder({"\"scene\":\"StartingScene\"", "\"scene\":\"IntroVideoScene\"",
                                 "\"scene\":\"SplashScene\"", "\"shown\":\"surfacePopup\"",
                                 "\"shown\":\"locationPermissionPopup\"",
                                 "\"scene\":\"PairingScene\",\"mode\":\"additive\"",
-                                "\"shown\":\"toyDetectedPressButtonPopup\"", "\"shown\":\"toyConnectedPopup\"",
+                                "\"shown\":\"toyDetectedPressButtonPopup\"",
+                                "\"shown\":\"toyConnectedPopup\"",
                                 "\"scene\":\"MainMenuScene\",\"mode\":\"single\"", kHello}))
         << run.Dump();
     EXPECT_EQ(run.Count(kIAm), 0) << "no greeting voice line on the very first launch";
@@ -30,36 +31,39 @@ TEST(LaunchScenarios, FirstLaunchGoesFromTheTutorialThroughPairingToTheMainMenu)
 
 TEST(LaunchScenarios, SecondLaunchGreetsAndTheToyAlreadyKnowsThePhone) {
     DataDir data;
-    ASSERT_EQ(RunScenario("first_launch.jsonl", data.path()).status, 0);
-    const AppRun run = RunScenario("second_launch.jsonl", data.path());
+    ASSERT_EQ(RunScenario("first_launch.jsonl", data.Path()).status, 0);
+    const AppRun run = RunScenario("second_launch.jsonl", data.Path());
     ASSERT_EQ(run.status, 0) << run.Dump();
     EXPECT_EQ(run.Count("\"scene\":\"IntroVideoScene\""), 0);
     EXPECT_EQ(run.Count("\"shown\":\"toyDetectedPressButtonPopup\""), 0);
-    EXPECT_EQ(run.Count("\"shown\":\"locationPermissionPopup\""), 0) << "the permission was granted before";
-    EXPECT_TRUE(run.HasInOrder({kIAm, "\"scene\":\"SplashScene\"", "\"rx\":\"04 01\"", "\"shown\":\"toyConnectedPopup\"",
-                                "\"scene\":\"MainMenuScene\""}))
+    EXPECT_EQ(run.Count("\"shown\":\"locationPermissionPopup\""), 0)
+        << "the permission was granted before";
+    EXPECT_TRUE(run.HasInOrder({kIAm, "\"scene\":\"SplashScene\"", "\"rx\":\"04 01\"",
+                                "\"shown\":\"toyConnectedPopup\"", "\"scene\":\"MainMenuScene\""}))
         << run.Dump();
 }
 
 TEST(LaunchScenarios, AToySwitchedOffInTheMainMenuIsMissedAndFoundAgain) {
     DataDir data;
-    const AppRun run = RunScenario("toy_off_in_menu.jsonl", data.path());
+    const AppRun run = RunScenario("toy_off_in_menu.jsonl", data.Path());
     ASSERT_EQ(run.status, 0) << run.Dump();
     const std::size_t lost = run.IndexOf("\"shown\":\"toyDisconnectedPopup\"");
     ASSERT_NE(lost, std::string::npos);
     const double lostAt = run.TimeOf("\"shown\":\"toyDisconnectedPopup\"");
-    EXPECT_NEAR(run.TimeOf("\"clip\":\"Ch3_Final_DxVox_BX_Sor_sorry\""), lostAt, 0.05) << run.Dump();
+    EXPECT_NEAR(run.TimeOf("\"clip\":\"Ch3_Final_DxVox_BX_Sor_sorry\""), lostAt, 0.05)
+        << run.Dump();
     // The toy is back on after 1 s, but the link only scans again 3 s after the loss.
     const double firstNews = run.TimeOf("\"rx\"", lost);
     EXPECT_GE(firstNews - lostAt, 3.0) << run.Dump();
     // Then scan, connect, discover and the 0.5 s before subscribing.
     EXPECT_LE(firstNews - lostAt, 4.0) << run.Dump();
-    EXPECT_NE(run.IndexOf("\"shown\":\"toyConnectedPopup\"", lost), std::string::npos) << "reconnected";
+    EXPECT_NE(run.IndexOf("\"shown\":\"toyConnectedPopup\"", lost), std::string::npos)
+        << "reconnected";
 }
 
 TEST(LaunchScenarios, AKnockedOverToyShowsTheFallPopupAndReportsEachFallOnce) {
     DataDir data;
-    const AppRun run = RunScenario("knocked_over.jsonl", data.path());
+    const AppRun run = RunScenario("knocked_over.jsonl", data.Path());
     ASSERT_EQ(run.status, 0) << run.Dump();
     EXPECT_EQ(run.Count("\"shown\":\"toyFallenOverPopup\""), 2);
     // A fall is reported once while its popup shows; standing up again ends that fall.
@@ -70,7 +74,7 @@ TEST(LaunchScenarios, AKnockedOverToyShowsTheFallPopupAndReportsEachFallOnce) {
 
 TEST(LaunchScenarios, BluetoothOffAsksToSwitchItOn) {
     DataDir data;
-    const AppRun run = RunScenario("bluetooth_off.jsonl", data.path());
+    const AppRun run = RunScenario("bluetooth_off.jsonl", data.Path());
     ASSERT_EQ(run.status, 0) << run.Dump();
     EXPECT_EQ(run.Count("\"shown\":\"turnOnBTPopup\""), 1);
     EXPECT_EQ(run.Count("\"tx\""), 0) << "nothing can be sent without Bluetooth";
@@ -78,31 +82,33 @@ TEST(LaunchScenarios, BluetoothOffAsksToSwitchItOn) {
 
 TEST(LaunchScenarios, NoToyAtAllOffersToPlayWithoutIt) {
     DataDir data;
-    const AppRun run = RunScenario("no_toy.jsonl", data.path());
+    const AppRun run = RunScenario("no_toy.jsonl", data.Path());
     ASSERT_EQ(run.status, 0) << run.Dump();
     const double pairing = run.TimeOf("\"scene\":\"PairingScene\"");
     const double holdNear = run.TimeOf("\"shown\":\"holdNearToyPopup\"");
     const double notDetected = run.TimeOf("\"shown\":\"toyNotDetectedPopup\"");
     EXPECT_NEAR(holdNear - pairing, 5.0, 0.6) << run.Dump();
     EXPECT_NEAR(notDetected - pairing, 10.0, 0.6) << run.Dump();
-    EXPECT_TRUE(run.HasInOrder({"\"shown\":\"toyNotDetectedPopup\"", "\"scene\":\"MainMenuScene\""}));
+    EXPECT_TRUE(
+        run.HasInOrder({"\"shown\":\"toyNotDetectedPopup\"", "\"scene\":\"MainMenuScene\""}));
 }
 
 TEST(LaunchScenarios, APermissionRefusedForGoodLeadsToTheSettingsPage) {
     DataDir data;
-    const AppRun run = RunScenario("permission_refused_for_good.jsonl", data.path());
+    const AppRun run = RunScenario("permission_refused_for_good.jsonl", data.Path());
     ASSERT_EQ(run.status, 0) << run.Dump();
-    EXPECT_TRUE(run.HasInOrder({"\"shown\":\"locationPermissionPopup\"", "\"shown\":\"linkToSettingsPopup\""}));
+    EXPECT_TRUE(run.HasInOrder(
+        {"\"shown\":\"locationPermissionPopup\"", "\"shown\":\"linkToSettingsPopup\""}));
     EXPECT_EQ(run.Count("\"scene\":\"PairingScene\""), 0);
 }
 
 TEST(LaunchScenarios, AFailedWaitAndAMalformedScenarioGiveTheirExitStatus) {
     DataDir data;
-    const AppRun timedOut = RunScenario("times_out.jsonl", data.path());
+    const AppRun timedOut = RunScenario("times_out.jsonl", data.Path());
     EXPECT_EQ(timedOut.status, 1);
     EXPECT_EQ(timedOut.Count("\"error\":\"line 2: "), 1) << timedOut.Dump();
     DataDir other;
-    const AppRun malformed = RunScenario("malformed.jsonl", other.path());
+    const AppRun malformed = RunScenario("malformed.jsonl", other.Path());
     EXPECT_EQ(malformed.status, 2);
     EXPECT_NE(malformed.errors.find("line 3"), std::string::npos) << malformed.errors;
     EXPECT_TRUE(malformed.trace.empty()) << "nothing runs";
