@@ -1,0 +1,54 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+struct AVCodecContext;
+struct AVFormatContext;
+struct AVFrame;
+struct AVPacket;
+struct SwsContext;
+
+namespace backends {
+
+// Reads the pictures of a video file in order, as RGBA, with libavformat and libavcodec.
+class FfmpegVideoDecoder {
+    struct Key {
+        explicit Key() = default;
+    };
+
+  public:
+    // The decoder at the first frame of the file's video stream, or null with the reason.
+    static std::unique_ptr<FfmpegVideoDecoder> Open(const std::string& path, std::string& error);
+    explicit FfmpegVideoDecoder(Key);
+    ~FfmpegVideoDecoder();
+    FfmpegVideoDecoder(const FfmpegVideoDecoder&) = delete;
+    FfmpegVideoDecoder& operator=(const FfmpegVideoDecoder&) = delete;
+
+    // Frames a second from the stream's header; 30 when it gives none.
+    double FrameRate() const { return frameRate_; }
+    // Decodes the whole stream once, as many containers do not say, and goes back to the start.
+    std::uint64_t CountFrames();
+    // Back to the first frame; false when the file cannot seek.
+    bool Rewind();
+    // Decodes the next frame; converts it into rgba (4 bytes a pixel, rows top down) unless
+    // rgba is null. False at the end of the stream.
+    bool DecodeNext(std::vector<std::uint8_t>* rgba, int& width, int& height);
+
+  private:
+    bool ReceiveFrame();
+    bool Convert(std::vector<std::uint8_t>& rgba, int& width, int& height);
+
+    AVFormatContext* format_ = nullptr;
+    AVCodecContext* codec_ = nullptr;
+    AVFrame* frame_ = nullptr;
+    AVPacket* packet_ = nullptr;
+    SwsContext* scaler_ = nullptr;
+    int stream_ = -1;
+    double frameRate_ = 30.0;
+    bool draining_ = false;
+};
+
+}  // namespace backends

@@ -1,0 +1,80 @@
+#pragma once
+
+#include <SDL_mixer.h>
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/Resources.h"
+#include "platform/AudioOutput.h"
+
+namespace backends {
+
+// The app's sound over SDL_mixer: a clip is a chunk loaded from the resource's file, a source is
+// one mixer channel. Without a sound device it stays silent: clips still load (WAV files keep
+// their length, other formats have length 0) and sources accept every call but never play.
+//
+// One at a time: it opens the mixer in its constructor and closes it in its destructor.
+class SdlAudioOutput : public platform::AudioOutput {
+  public:
+    explicit SdlAudioOutput(const engine::Resources& resources);
+    ~SdlAudioOutput() override;
+    SdlAudioOutput(const SdlAudioOutput&) = delete;
+    SdlAudioOutput& operator=(const SdlAudioOutput&) = delete;
+
+    // False when no sound device could be opened.
+    bool HasDevice() const { return deviceOpen_; }
+    // The mixer channel a source plays on, for checks of the mixer's own state.
+    std::optional<int> Channel(SourceId source) const;
+
+    ClipId LoadClip(std::string_view resource, std::string_view name) override;
+    double ClipLength(ClipId clip) const override;
+    SourceId CreateSource(std::string_view label) override;
+    void DestroySource(SourceId source) override;
+    void Play(SourceId source, ClipId clip, bool loop) override;
+    void Stop(SourceId source) override;
+    void SetLoop(SourceId source, bool loop) override;
+    void SetVolume(SourceId source, float volume) override;
+    void SetMute(SourceId source, bool mute) override;
+    bool IsPlaying(SourceId source) const override;
+
+  private:
+    struct ChunkDeleter {
+        void operator()(Mix_Chunk* chunk) const { Mix_FreeChunk(chunk); }
+    };
+    struct Clip {
+        std::string name;
+        std::unique_ptr<Mix_Chunk, ChunkDeleter> chunk;  // null without a device
+        double length = 0.0;
+    };
+    struct Source {
+        std::string label;
+        int channel = 0;
+        ClipId clip = 0;
+        float volume = 1.0f;
+        bool mute = false;
+        bool loop = false;
+        std::uint64_t startTicks = 0;  // milliseconds, when the clip was last started
+    };
+
+    Source* Find(SourceId source);
+    void ApplyVolume(const Source& source) const;
+    std::optional<Clip> LoadChunk(const std::string& path) const;
+
+    const engine::Resources& resources_;
+    bool deviceOpen_ = false;
+    bool subsystemStarted_ = false;
+    std::map<ClipId, Clip> clips_;
+    std::map<std::string, ClipId, std::less<>> clipIds_;
+    std::map<SourceId, Source> sources_;
+    std::vector<int> freeChannels_;
+    int channelCount_ = 0;
+    ClipId lastClip_ = 0;
+    SourceId lastSource_ = 0;
+};
+
+}  // namespace backends
