@@ -1,10 +1,11 @@
-// kelvan-app: the Kelvan companion app. For now it runs headless, driven by a scenario file,
-// with the virtual toy; the desktop window comes with the front-end work.
+// kelvan-app: the Kelvan companion app, in a window or headless (driven by a scenario file),
+// with the virtual toy.
 #include <iostream>
 #include <string>
 #include <vector>
 
 #include "engine/Log.h"
+#include "main/wiring/DesktopSession.h"
 #include "main/wiring/HeadlessApp.h"
 #include "scenario/AppOptions.h"
 
@@ -20,13 +21,8 @@ int main(int argc, char** argv) {
         std::cout << kelvan::AppUsage();
         return 0;
     }
-    if (!options.headless) {
-        std::cout << "kelvan-app: the Kelvan companion app. The desktop window is not built yet; "
-                     "run it headless:\n"
-                  << kelvan::AppUsage();
-        return 0;
-    }
     if (const char* echo = std::getenv("KELVAN_LOG"); echo && *echo == '1')
         engine::Debug::SetEcho(stderr);
+    if (!options.headless) return kelvan::RunDesktop(options, std::cerr);
     return kelvan::RunHeadless(options, std::cerr);
 }

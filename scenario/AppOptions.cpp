@@ -27,6 +27,13 @@ bool ReadScreen(const std::string& text, AppOptions& o) {
            ReadNumber(text.substr(at + 1), o.screenDpi, 1.0f, 2000.0f);
 }
 
+bool ReadWindow(const std::string& text, AppOptions& o) {
+    const auto x = text.find('x');
+    if (x == std::string::npos) return false;
+    return ReadNumber(text.substr(0, x), o.windowWidth, 64, 16384) &&
+           ReadNumber(text.substr(x + 1), o.windowHeight, 64, 16384);
+}
+
 }  // namespace
 
 std::string AppUsage() {
@@ -34,7 +41,9 @@ std::string AppUsage() {
            "[--toy-state DIR]\n"
            "                  [--toy sim] [--lang LANGUAGE] [--device-id TEXT] [--fps N] [--seed "
            "N]\n"
-           "                  [--screen WxH@DPI]\n";
+           "                  [--screen WxH@DPI]\n"
+           "       kelvan-app [--window WxH] [--fullscreen] [--scenario FILE --screenshot "
+           "OUT.png] [...]\n";
 }
 
 std::variant<AppOptions, std::string> ParseAppOptions(const std::vector<std::string>& args) {
@@ -75,12 +84,20 @@ std::variant<AppOptions, std::string> ParseAppOptions(const std::vector<std::str
                 return "--seed needs a whole number";
         } else if (a == "--screen") {
             if (!value(v) || !ReadScreen(v, o)) return "--screen needs WxH@DPI, e.g. 1920x1080@440";
+        } else if (a == "--window") {
+            if (!value(v) || !ReadWindow(v, o)) return "--window needs WxH, e.g. 1280x720";
+        } else if (a == "--fullscreen") {
+            o.fullscreen = true;
+        } else if (a == "--screenshot") {
+            if (!value(o.screenshot)) return "--screenshot needs a file";
         } else {
             return "unknown option " + a;
         }
     }
     if (o.headless && !o.help && (o.scenario.empty() || o.trace.empty()))
         return "--headless needs --scenario FILE and --trace OUT";
+    if (!o.screenshot.empty() && (o.headless || o.scenario.empty()))
+        return "--screenshot needs --scenario FILE and the window (no --headless)";
     return o;
 }
 

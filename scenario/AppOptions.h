@@ -24,6 +24,10 @@ struct AppOptions {
     int screenWidth = 1280;
     int screenHeight = 720;
     float screenDpi = 160;
+    int windowWidth = 1280;  // --window WxH
+    int windowHeight = 720;
+    bool fullscreen = false;  // --fullscreen
+    std::string screenshot;   // --screenshot OUT.png, with --scenario: the last frame
 };
 
 // Reads the arguments after the program name; on a bad one, the message to show.

@@ -28,6 +28,26 @@ TEST(AppOptions, ReadsEveryOption) {
     EXPECT_FLOAT_EQ(o.screenDpi, 440);
 }
 
+TEST(AppOptions, ReadsTheWindowOptions) {
+    auto result = ParseAppOptions({"--window", "800x600", "--fullscreen", "--scenario", "s.jsonl",
+                                   "--screenshot", "out.png"});
+    ASSERT_TRUE(std::holds_alternative<AppOptions>(result)) << std::get<std::string>(result);
+    const auto& o = std::get<AppOptions>(result);
+    EXPECT_FALSE(o.headless);
+    EXPECT_EQ(o.windowWidth, 800);
+    EXPECT_EQ(o.windowHeight, 600);
+    EXPECT_TRUE(o.fullscreen);
+    EXPECT_EQ(o.screenshot, "out.png");
+}
+
+TEST(AppOptions, WindowDefaultsTo1280By720) {
+    const auto o = std::get<AppOptions>(ParseAppOptions({}));
+    EXPECT_EQ(o.windowWidth, 1280);
+    EXPECT_EQ(o.windowHeight, 720);
+    EXPECT_FALSE(o.fullscreen);
+    EXPECT_TRUE(o.screenshot.empty());
+}
+
 TEST(AppOptions, BadArgumentsSayWhatIsWrong) {
     struct Case {
         std::vector<std::string> args;
@@ -37,7 +57,13 @@ TEST(AppOptions, BadArgumentsSayWhatIsWrong) {
          {Case{{"--fps", "0"}, "--fps"}, Case{{"--fps"}, "--fps"},
           Case{{"--screen", "big"}, "WxH@DPI"}, Case{{"--headless"}, "--scenario"},
           Case{{"--frobnicate"}, "unknown option"},
-          Case{{"--toy", "bluez"}, "only the virtual toy"}, Case{{"--seed", "-1"}, "--seed"}}) {
+          Case{{"--toy", "bluez"}, "only the virtual toy"}, Case{{"--seed", "-1"}, "--seed"},
+          Case{{"--window", "800"}, "WxH"}, Case{{"--window", "800x"}, "WxH"},
+          Case{{"--window", "0x600"}, "WxH"}, Case{{"--window", "99999x600"}, "WxH"},
+          Case{{"--window"}, "WxH"}, Case{{"--screenshot"}, "--screenshot"},
+          Case{{"--screenshot", "o.png"}, "--scenario"},
+          Case{{"--headless", "--scenario", "s", "--trace", "-", "--screenshot", "o.png"},
+               "no --headless"}}) {
         auto result = ParseAppOptions(c.args);
         ASSERT_TRUE(std::holds_alternative<std::string>(result)) << c.args.front();
         EXPECT_NE(std::get<std::string>(result).find(c.fragment), std::string::npos)

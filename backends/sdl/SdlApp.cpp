@@ -1,0 +1,50 @@
+#include "backends/sdl/SdlApp.h"
+
+#include <algorithm>
+
+#include "backends/sdl/SdlInput.h"
+#include "backends/sdl/SdlRenderer.h"
+#include "backends/sdl/SdlWindow.h"
+#include "engine/Engine.h"
+
+namespace backends {
+
+namespace {
+
+// A stall (a dragged window, a debugger) counts as one slow frame, not a jump in app time.
+constexpr double kMaxFrameSeconds = 0.25;
+
+}  // namespace
+
+void RunSdlApp(engine::Engine& engine, SdlWindow& window) {
+    SdlRenderer renderer(window.renderer());
+    SdlInput input;
+    engine.render = [&renderer](engine::Engine& e) { renderer.Draw(e); };
+    const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+    Uint64 last = SDL_GetPerformanceCounter();
+    bool open = true;
+    while (open && !engine.isQuitting()) {
+        window.SyncScreen(engine);
+        int windowW = 0, windowH = 0;
+        SDL_GetWindowSize(window.window(), &windowW, &windowH);
+        const float pixelScale =
+            windowW > 0 ? static_cast<float>(engine.screen().width) / windowW : 1.0f;
+        SDL_Event event;
+        while (SDL_PollEvent(&event))
+            open = input.Handle(event, engine, windowH, pixelScale) && open;
+        if (!open) break;
+        const Uint64 now = SDL_GetPerformanceCounter();
+        const double dt = std::min(kMaxFrameSeconds, static_cast<double>(now - last) / frequency);
+        last = now;
+        engine.Frame(dt);
+        SDL_RenderPresent(window.renderer());
+        const int fps =
+            engine.screen().requestedFrameRate > 0 ? engine.screen().requestedFrameRate : 60;
+        const double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / frequency;
+        const double budget = 1.0 / fps;
+        if (spent < budget) SDL_Delay(static_cast<Uint32>((budget - spent) * 1000.0));
+    }
+    engine.render = nullptr;
+}
+
+}  // namespace backends

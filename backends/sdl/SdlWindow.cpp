@@ -1,0 +1,54 @@
+#include "backends/sdl/SdlWindow.h"
+
+#include <stdexcept>
+#include <string>
+
+#include "engine/Engine.h"
+
+namespace backends {
+
+SdlWindow::SdlWindow(const Options& options) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+        throw std::runtime_error(std::string("SDL video: ") + SDL_GetError());
+    Uint32 flags = SDL_WINDOW_RESIZABLE;
+    if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    window_.reset(SDL_CreateWindow("Kelvan", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                   options.width, options.height, flags));
+    if (!window_) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        throw std::runtime_error(std::string("SDL window: ") + SDL_GetError());
+    }
+    Uint32 rendererFlags = options.software ? SDL_RENDERER_SOFTWARE : 0;
+    if (options.vsync && !options.software) rendererFlags |= SDL_RENDERER_PRESENTVSYNC;
+    renderer_.reset(SDL_CreateRenderer(window_.get(), -1, rendererFlags));
+    if (!renderer_ && !options.software)
+        renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_SOFTWARE));
+    if (!renderer_) {
+        window_.reset();
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        throw std::runtime_error(std::string("SDL renderer: ") + SDL_GetError());
+    }
+    SDL_SetRenderDrawBlendMode(renderer_.get(), SDL_BLENDMODE_BLEND);
+}
+
+SdlWindow::~SdlWindow() {
+    renderer_.reset();
+    window_.reset();
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+void SdlWindow::SizeInPixels(int& width, int& height) const {
+    if (SDL_GetRendererOutputSize(renderer_.get(), &width, &height) != 0)
+        SDL_GetWindowSize(window_.get(), &width, &height);
+}
+
+void SdlWindow::SyncScreen(engine::Engine& engine) const {
+    int w = 0, h = 0;
+    SizeInPixels(w, h);
+    if (w > 0 && h > 0) {
+        engine.screen().width = w;
+        engine.screen().height = h;
+    }
+}
+
+}  // namespace backends
