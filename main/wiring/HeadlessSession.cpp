@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <vector>
 
 #include "backends/desktop/FileSettingsStore.h"
 #include "backends/headless/FixedDeviceInfo.h"
@@ -33,9 +34,11 @@ fs::path DefaultDataDir() {
     return fs::temp_directory_path() / "kelvan";
 }
 
-fs::path AssetsDir() {
-    if (const char* assets = std::getenv("KELVAN_ASSETS"); assets && *assets) return assets;
-    return KELVAN_SOURCE_ASSETS_DIR;
+// The committed resources, then those the build made from their recipes; KELVAN_ASSETS
+// names one folder holding both instead.
+std::vector<fs::path> AssetsDirs() {
+    if (const char* assets = std::getenv("KELVAN_ASSETS"); assets && *assets) return {assets};
+    return {KELVAN_SOURCE_ASSETS_DIR, KELVAN_BUILD_ASSETS_DIR};
 }
 
 }  // namespace
@@ -50,7 +53,7 @@ HeadlessSession::HeadlessSession(const AppOptions& options, std::ostream& trace)
     engine_.screen().height = options.screenHeight;
     engine_.screen().dpi = options.screenDpi;
     engine_.random().Seed(options.seed);
-    engine_.resources().AddFolder(AssetsDir());
+    for (const fs::path& folder : AssetsDirs()) engine_.resources().AddFolder(folder);
     engine_.SetSettingsStore(std::make_unique<backends::FileSettingsStore>(dataDir / "settings"));
     engine_.platform().Provide<platform::DeviceInfo>(
         std::make_unique<backends::FixedDeviceInfo>(options.deviceId, options.language));
