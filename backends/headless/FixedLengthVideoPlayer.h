@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "backends/common/PlaybackTimeline.h"
 #include "platform/VideoPlayer.h"
 
 namespace backends {
@@ -30,7 +31,7 @@ struct FixedLengthVideoCatalogue {
 
 // A video player without picture or sound: its video runs through its frames at its frame rate
 // on the given clock (the engine's game time), so tests and headless runs stay deterministic.
-class FixedLengthVideoPlayer : public platform::VideoPlayer {
+class FixedLengthVideoPlayer : public RoutedVideoPlayer {
   public:
     using Clock = std::function<double()>;
 
@@ -50,28 +51,11 @@ class FixedLengthVideoPlayer : public platform::VideoPlayer {
     std::uint64_t FrameCount() const override;
     double FrameRate() const override;
     TextureId Texture() const override;
-    void SetAudioOutputMode(platform::VideoAudioOutputMode mode) override;
-    void SetControlledAudioTrackCount(std::uint16_t count) override;
-    void EnableAudioTrack(std::uint16_t track, bool enabled) override;
-    void SetTargetAudioSource(std::uint16_t track, platform::AudioOutput::SourceId source) override;
 
-    // The sound routing as the app set it.
     const std::string& clip() const { return resource_; }
-    platform::VideoAudioOutputMode audioOutputMode() const { return audioMode_; }
-    std::uint16_t controlledAudioTrackCount() const { return trackCount_; }
-    bool IsAudioTrackEnabled(std::uint16_t track) const;
-    platform::AudioOutput::SourceId TargetAudioSource(std::uint16_t track) const;
 
   private:
-    enum class State { Idle, Playing, Paused, Ended };
-
     double PreparedAt() const { return prepareStart_ + video_.prepareSeconds; }
-    double Duration() const { return static_cast<double>(video_.frameCount) / video_.frameRate; }
-    // Seconds into the video at clock time now; negative before playback has begun.
-    double Position(double now) const;
-    bool HasEnded(double now) const;
-    // Turns a video that has run past its end into an ended one.
-    void Settle();
 
     Clock clock_;
     std::shared_ptr<const FixedLengthVideoCatalogue> catalogue_;
@@ -80,15 +64,7 @@ class FixedLengthVideoPlayer : public platform::VideoPlayer {
     FixedLengthVideo video_;
     bool prepareRequested_ = false;
     double prepareStart_ = 0.0;
-    State state_ = State::Idle;
-    bool looping_ = false;
-    double speed_ = 1.0;
-    double anchorClock_ = 0.0;     // clock time at which anchorPosition_ held
-    double anchorPosition_ = 0.0;  // seconds into the video
-    platform::VideoAudioOutputMode audioMode_ = platform::VideoAudioOutputMode::Direct;
-    std::uint16_t trackCount_ = 0;
-    std::map<std::uint16_t, bool> enabledTracks_;
-    std::map<std::uint16_t, platform::AudioOutput::SourceId> targets_;
+    PlaybackTimeline timeline_;
 };
 
 // Makes headless video players that share one catalogue of video lengths.

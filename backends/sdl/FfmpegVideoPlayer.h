@@ -2,11 +2,11 @@
 
 #include <cstdint>
 #include <functional>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "backends/common/PlaybackTimeline.h"
 #include "backends/sdl/FfmpegVideoDecoder.h"
 #include "engine/Resources.h"
 #include "platform/VideoPlayer.h"
@@ -17,7 +17,7 @@ namespace backends {
 // file's frame rate on the given clock (the engine's game time). The picture is handed to the
 // renderer as RGBA pixels; the sound routing is kept for the app, which plays the voice track
 // on the target source itself (the file's own sound is not played).
-class FfmpegVideoPlayer : public platform::VideoPlayer {
+class FfmpegVideoPlayer : public RoutedVideoPlayer {
   public:
     using Clock = std::function<double()>;
 
@@ -38,10 +38,6 @@ class FfmpegVideoPlayer : public platform::VideoPlayer {
     std::uint64_t FrameCount() const override { return IsPrepared() ? frameCount_ : 0; }
     double FrameRate() const override { return IsPrepared() ? frameRate_ : 0.0; }
     TextureId Texture() const override { return IsPrepared() ? texture_ : 0; }
-    void SetAudioOutputMode(platform::VideoAudioOutputMode mode) override { audioMode_ = mode; }
-    void SetControlledAudioTrackCount(std::uint16_t count) override { trackCount_ = count; }
-    void EnableAudioTrack(std::uint16_t track, bool enabled) override;
-    void SetTargetAudioSource(std::uint16_t track, platform::AudioOutput::SourceId source) override;
 
     // The current frame's pixels, 4 bytes a pixel, rows top down; empty before the first frame.
     // Decodes up to the current frame when the clock has moved on.
@@ -49,21 +45,7 @@ class FfmpegVideoPlayer : public platform::VideoPlayer {
     int Width() const { return width_; }
     int Height() const { return height_; }
 
-    // The sound routing as the app set it.
-    platform::VideoAudioOutputMode audioOutputMode() const { return audioMode_; }
-    std::uint16_t controlledAudioTrackCount() const { return trackCount_; }
-    bool IsAudioTrackEnabled(std::uint16_t track) const;
-    platform::AudioOutput::SourceId TargetAudioSource(std::uint16_t track) const;
-
   private:
-    enum class State { Idle, Playing, Paused, Ended };
-
-    double Duration() const { return static_cast<double>(frameCount_) / frameRate_; }
-    // Seconds into the video at clock time now; negative before playback has begun.
-    double Position(double now) const;
-    bool HasEnded(double now) const;
-    // Turns a video that has run past its end into an ended one.
-    void Settle();
     void Unprepare();
 
     Clock clock_;
@@ -74,19 +56,11 @@ class FfmpegVideoPlayer : public platform::VideoPlayer {
     std::unique_ptr<FfmpegVideoDecoder> decoder_;
     std::uint64_t frameCount_ = 0;
     double frameRate_ = 30.0;
-    State state_ = State::Idle;
-    bool looping_ = false;
-    double speed_ = 1.0;
-    double anchorClock_ = 0.0;     // clock time at which anchorPosition_ held
-    double anchorPosition_ = 0.0;  // seconds into the video
+    PlaybackTimeline timeline_;
     std::vector<std::uint8_t> rgba_;
     std::int64_t decodedFrame_ = -1;  // the frame rgba_ holds
     int width_ = 0;
     int height_ = 0;
-    platform::VideoAudioOutputMode audioMode_ = platform::VideoAudioOutputMode::Direct;
-    std::uint16_t trackCount_ = 0;
-    std::map<std::uint16_t, bool> enabledTracks_;
-    std::map<std::uint16_t, platform::AudioOutput::SourceId> targets_;
 };
 
 }  // namespace backends
