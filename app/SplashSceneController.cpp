@@ -8,6 +8,7 @@
 #include "audio/AudioManager.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Button.h"
 #include "platform/Permissions.h"
 
@@ -191,6 +192,8 @@ engine::Routine SplashSceneController::PlayVideo() {
     while (!videoPlayer_->IsPrepared())
         co_await engine::Seconds{0.5f};
     videoTexture_ = videoPlayer_->Texture();
+    if (videoNoMusicRawImage)
+        if (auto* display = videoNoMusicRawImage->GetComponent<engine::Image>()) display->texture = videoTexture_;
     Show(surfacePopup, true);
     videoPlayer_->Play();
     videoFrameCount = static_cast<std::int64_t>(std::min<std::uint64_t>(

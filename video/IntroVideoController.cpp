@@ -10,6 +10,7 @@
 #include "audio/AudioSource.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
+#include "engine/ui/Image.h"
 
 namespace kelvan {
 
@@ -94,6 +95,8 @@ engine::Routine IntroVideoController::PlayVideo() {
 
     SetShown(loadingScreenBackground, false);
     videoTexture_ = videoPlayer_->Texture();
+    if (videoRawImage)
+        if (auto* display = videoRawImage->GetComponent<engine::Image>()) display->texture = videoTexture_;
     SetShown(videoGO, true);
     videoPlayer_->Play();
     if (AudioSource* voice = voiceTrack_.get()) voice->Play();

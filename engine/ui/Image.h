@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "engine/ui/Graphic.h"
@@ -13,6 +14,9 @@ class Image : public Graphic {
     enum class FillMethod { Horizontal, Vertical, Radial360 };
 
     std::string sprite;  // resource name; empty draws a plain rectangle of the colour
+    // A picture made at run time (a video's frames), drawn instead of the sprite; 0: none. The
+    // renderer backend knows what the id stands for.
+    std::uint64_t texture = 0;
     Type type = Type::Simple;
     FillMethod fillMethod = FillMethod::Horizontal;
     bool fillClockwise = true;

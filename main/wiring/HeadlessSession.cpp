@@ -11,6 +11,8 @@
 #include "backends/headless/RecordingAudioOutput.h"
 #include "backends/headless/RecordingBrowser.h"
 #include "backends/headless/ScriptedPermissions.h"
+#include "backends/sdl/FfmpegVideoPlayerFactory.h"
+#include "backends/sdl/SdlAudioOutput.h"
 #include "backends/simulated/SimulatedBluetoothAdapter.h"
 #include "backends/simulated/SimulatedCentral.h"
 #include "main/wiring/AppScenes.h"
@@ -43,7 +45,8 @@ std::vector<fs::path> AssetsDirs() {
 
 }  // namespace
 
-HeadlessSession::HeadlessSession(const AppOptions& options, std::ostream& trace) : trace_(trace) {
+HeadlessSession::HeadlessSession(const AppOptions& options, std::ostream& trace, Media media)
+    : trace_(trace) {
     const fs::path dataDir = options.dataDir.empty() ? DefaultDataDir() : fs::path(options.dataDir);
     std::error_code ec;
     fs::create_directories(dataDir, ec);
@@ -53,7 +56,8 @@ HeadlessSession::HeadlessSession(const AppOptions& options, std::ostream& trace)
     engine_.screen().height = options.screenHeight;
     engine_.screen().dpi = options.screenDpi;
     engine_.random().Seed(options.seed);
-    for (const fs::path& folder : AssetsDirs()) engine_.resources().AddFolder(folder);
+    for (const fs::path& folder : AssetsDirs())
+        engine_.resources().AddFolder(folder);
     engine_.SetSettingsStore(std::make_unique<backends::FileSettingsStore>(dataDir / "settings"));
     engine_.platform().Provide<platform::DeviceInfo>(
         std::make_unique<backends::FixedDeviceInfo>(options.deviceId, options.language));
@@ -65,14 +69,24 @@ HeadlessSession::HeadlessSession(const AppOptions& options, std::ostream& trace)
     world_ = std::make_shared<sim::VirtualWorld>(worldSettings);
 
     const auto clock = [this] { return engine_.time().timeAsDouble; };
-    auto& audio = static_cast<backends::RecordingAudioOutput&>(
+    backends::RecordingAudioOutput* recordedAudio = nullptr;
+    if (media == Media::Played) {
         engine_.platform().Provide<platform::AudioOutput>(
-            std::make_unique<backends::RecordingAudioOutput>(clock)));
-    auto videos = std::make_unique<backends::FixedLengthVideoPlayerFactory>(clock);
-    // About 20 s of tutorial and a 3 s surface clip, as the app's own videos.
-    videos->SetVideo("Video/TutorialVideo", {600, 30.0, 0.05});
-    videos->SetVideo("Video/SurfaceVideo", {90, 30.0, 0.05});
-    engine_.platform().Provide<platform::VideoPlayerFactory>(std::move(videos));
+            std::make_unique<backends::SdlAudioOutput>(engine_.resources()));
+        auto videos =
+            std::make_unique<backends::FfmpegVideoPlayerFactory>(clock, engine_.resources());
+        playedVideos_ = videos.get();
+        engine_.platform().Provide<platform::VideoPlayerFactory>(std::move(videos));
+    } else {
+        recordedAudio = &static_cast<backends::RecordingAudioOutput&>(
+            engine_.platform().Provide<platform::AudioOutput>(
+                std::make_unique<backends::RecordingAudioOutput>(clock)));
+        auto videos = std::make_unique<backends::FixedLengthVideoPlayerFactory>(clock);
+        // About 20 s of tutorial and a 3 s surface clip, as the app's own videos.
+        videos->SetVideo("Video/TutorialVideo", {600, 30.0, 0.05});
+        videos->SetVideo("Video/SurfaceVideo", {90, 30.0, 0.05});
+        engine_.platform().Provide<platform::VideoPlayerFactory>(std::move(videos));
+    }
     auto& analytics = static_cast<backends::RecordingAnalyticsClient&>(
         engine_.platform().Provide<platform::AnalyticsClient>(
             std::make_unique<backends::RecordingAnalyticsClient>()));
@@ -85,7 +99,8 @@ HeadlessSession::HeadlessSession(const AppOptions& options, std::ostream& trace)
     auto& browser =
         static_cast<backends::RecordingBrowser&>(engine_.platform().Provide<platform::Browser>(
             std::make_unique<backends::RecordingBrowser>()));
-    observers_ = std::make_unique<TraceObservers>(engine_, trace_, &audio, &analytics, &browser);
+    observers_ =
+        std::make_unique<TraceObservers>(engine_, trace_, recordedAudio, &analytics, &browser);
     scenarioWorld_ = std::make_unique<SimScenarioWorld>(world_, permissions);
     runner_ = std::make_unique<scenario::ScenarioRunner>(engine_, *scenarioWorld_, trace_);
     central_ = &static_cast<TracingCentral&>(

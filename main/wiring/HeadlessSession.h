@@ -11,8 +11,9 @@
 #include "scenario/TraceWriter.h"
 
 namespace backends {
+class FfmpegVideoPlayerFactory;
 class ScriptedPermissions;
-}
+}  // namespace backends
 namespace sim {
 class VirtualWorld;
 }
@@ -29,7 +30,11 @@ class TracingCentral;
 // starting scene loads with the first frame.
 class HeadlessSession {
   public:
-    HeadlessSession(const AppOptions& options, std::ostream& trace);
+    // Recorded: sound and videos only keep time, so runs are repeatable and traced. Played:
+    // sound through the mixer and videos decoded from their files, for a person at a window.
+    enum class Media { Recorded, Played };
+
+    HeadlessSession(const AppOptions& options, std::ostream& trace, Media media = Media::Recorded);
     ~HeadlessSession();
     HeadlessSession(const HeadlessSession&) = delete;
     HeadlessSession& operator=(const HeadlessSession&) = delete;
@@ -38,6 +43,9 @@ class HeadlessSession {
     int Run(const std::vector<scenario::Step>& steps);
     engine::Engine& engine() { return engine_; }
     sim::VirtualWorld& world() { return *world_; }
+    // The decoding video players of a Played session (the renderer draws their frames), else
+    // nullptr.
+    const backends::FfmpegVideoPlayerFactory* playedVideos() const { return playedVideos_; }
 
   private:
     engine::Engine engine_;
@@ -47,6 +55,7 @@ class HeadlessSession {
     std::unique_ptr<SimScenarioWorld> scenarioWorld_;
     std::unique_ptr<scenario::ScenarioRunner> runner_;
     TracingCentral* central_ = nullptr;
+    const backends::FfmpegVideoPlayerFactory* playedVideos_ = nullptr;
 };
 
 }  // namespace kelvan

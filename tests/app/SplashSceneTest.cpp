@@ -6,6 +6,7 @@
 
 #include "app/SplashSceneController.h"
 #include "app/scenes/SplashScene.h"
+#include "engine/ui/Image.h"
 #include "tests/app/StartingFlowTestApp.h"
 
 namespace {
@@ -90,6 +91,9 @@ TEST(SplashScene, AcknowledgeIsUsableOnlyOnceTheVideoHasReachedItsLastFrame) {
     const platform::VideoPlayer& video = *splash.controller->videoPlayer();
     EXPECT_NE(splash.controller->videoTexture(), 0u);
     EXPECT_EQ(splash.controller->videoTexture(), video.Texture());
+    const auto* display = app.engine.Find("videoNoMusicRawImage");
+    ASSERT_TRUE(display);
+    EXPECT_EQ(display->GetComponent<engine::Image>()->texture, video.Texture());
 
     bool reachedLastFrame = false;
     for (int frame = 0; frame < 4 * 60; ++frame) {

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "backends/headless/FixedLengthVideoPlayer.h"
+#include "engine/ui/Image.h"
 #include "tests/app/StartingFlowTestApp.h"
 #include "video/IntroVideoController.h"
 #include "video/IntroVideoScene.h"
@@ -127,6 +128,10 @@ TEST(IntroVideo, PlaybackStartsOnceTheVideoIsPreparedLookingEveryFiveSeconds) {
         EXPECT_FALSE(app.engine.Find("loadingScreenBackground")) << c.prepareSeconds;
         EXPECT_TRUE(tutorial.video().IsPlaying()) << c.prepareSeconds;
         EXPECT_EQ(tutorial.controller->videoTexture(), tutorial.video().Texture());
+        const auto* display = app.engine.Find("videoRawImage");
+        ASSERT_TRUE(display);
+        EXPECT_EQ(display->GetComponent<engine::Image>()->texture, tutorial.video().Texture())
+            << "the display shows the video's picture";
         const auto voice = tutorial.VoicePlays();
         ASSERT_EQ(voice.size(), 1u) << c.prepareSeconds;
         EXPECT_DOUBLE_EQ(voice[0].time, app.Now()) << "voice and picture start together";
