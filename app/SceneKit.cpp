@@ -14,7 +14,8 @@ engine::GameObject& Canvas(engine::Engine& engine, std::string name, int sorting
     auto& root = engine.CreateObject(std::move(name));
     auto& canvas = root.AddComponent<engine::Canvas>();
     canvas.referenceResolution = kReferenceResolution;
-    canvas.matchWidthOrHeight = 0.5f;
+    // Phones run from 4:3 to over 2:1; the whole layout stays on every one of them.
+    canvas.screenMatchMode = engine::Canvas::ScreenMatchMode::Expand;
     canvas.sortingOrder = sortingOrder;
     return root;
 }

@@ -35,7 +35,7 @@ AudioClip LoadAudioClip(engine::Engine& engine, std::string_view resource, std::
     clip.name = std::string(name);
     if (auto* output = GetAudioOutput(engine)) {
         clip.id = output->LoadClip(clip.resource, clip.name);
-        if (clip.IsLoaded()) clip.length = static_cast<float>(output->ClipLength(clip.id));
+        if (clip.IsLoaded()) clip.output = output;
     }
     return clip;
 }

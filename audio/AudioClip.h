@@ -16,9 +16,13 @@ struct AudioClip {
     std::string name;
     std::string resource;
     platform::AudioOutput::ClipId id = 0;
-    float length = 0.0f;  // seconds
+    platform::AudioOutput* output = nullptr;  // the output that loaded it
 
     bool IsLoaded() const { return id != 0; }
+    // Seconds; asked of the output when needed, since outputs may still be decoding the clip.
+    float Length() const {
+        return output && IsLoaded() ? static_cast<float>(output->ClipLength(id)) : 0.0f;
+    }
     friend bool operator==(const AudioClip&, const AudioClip&) = default;
 };
 

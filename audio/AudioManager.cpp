@@ -205,7 +205,7 @@ float AudioManager::GetDuration(AUDIO clip) const {
                                 "; its duration is 0.");
         return 0.0f;
     }
-    return audioClips[static_cast<int>(clip)].length;
+    return audioClips[static_cast<int>(clip)].Length();
 }
 
 void AudioManager::SetVolume(CHANNEL channel, float volume) {

@@ -3,7 +3,9 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <fstream>
 
 #include "engine/Log.h"
 
@@ -26,6 +28,26 @@ double Seconds(std::uint64_t len, int frequency, int channels, Uint16 format) {
     return static_cast<double>(len) / (static_cast<double>(frequency) * channels * bytes);
 }
 
+// Whether the file starts like a sound file the mixer decodes slowly (Ogg, FLAC, MP3), which is
+// then left to the decoder thread; WAV files are read at once.
+enum class FileKind { Wav, Compressed, Unknown };
+
+FileKind KindOf(const std::string& path) {
+    std::array<char, 12> head{};
+    std::ifstream file(path, std::ios::binary);
+    file.read(head.data(), head.size());
+    const auto got = static_cast<std::size_t>(file.gcount());
+    const std::string_view bytes(head.data(), got);
+    if (got >= 12 && bytes.starts_with("RIFF") && bytes.substr(8, 4) == "WAVE")
+        return FileKind::Wav;
+    if (bytes.starts_with("OggS") || bytes.starts_with("fLaC") || bytes.starts_with("ID3"))
+        return FileKind::Compressed;
+    if (got >= 2 && static_cast<unsigned char>(head[0]) == 0xFF &&
+        (static_cast<unsigned char>(head[1]) & 0xE0) == 0xE0)
+        return FileKind::Compressed;
+    return FileKind::Unknown;
+}
+
 }  // namespace
 
 SdlAudioOutput::SdlAudioOutput(const engine::Resources& resources) : resources_(resources) {
@@ -37,6 +59,7 @@ SdlAudioOutput::SdlAudioOutput(const engine::Resources& resources) : resources_(
                                   "); the app stays silent.");
         return;
     }
+    decoder_ = std::make_unique<SdlClipDecoder>();
     channelCount_ = Mix_AllocateChannels(0);
     Mix_Volume(-1, MIX_MAX_VOLUME);
     for (int channel = channelCount_ - 1; channel >= 0; --channel)
@@ -47,6 +70,7 @@ SdlAudioOutput::~SdlAudioOutput() {
     if (deviceOpen_) {
         Mix_HaltChannel(-1);
         // Chunks must go before the mixer that owns their format.
+        decoder_.reset();
         clips_.clear();
         Mix_CloseAudio();
     }
@@ -60,16 +84,31 @@ std::optional<int> SdlAudioOutput::Channel(SourceId source) const {
     return it->second.channel;
 }
 
-std::optional<SdlAudioOutput::Clip> SdlAudioOutput::LoadChunk(const std::string& path) const {
+void SdlAudioOutput::SetChunk(Clip& clip, SdlClipDecoder::Chunk chunk) const {
+    clip.chunk = std::move(chunk);
+    clip.length = 0.0;
+    int frequency = 0;
+    int channels = 0;
+    Uint16 format = 0;
+    if (clip.chunk && Mix_QuerySpec(&frequency, &format, &channels) != 0)
+        clip.length = Seconds(clip.chunk->alen, frequency, channels, format);
+}
+
+std::optional<SdlAudioOutput::Clip> SdlAudioOutput::LoadChunk(const std::string& path) {
     Clip clip;
     if (deviceOpen_) {
-        clip.chunk.reset(Mix_LoadWAV(path.c_str()));
-        if (!clip.chunk) return std::nullopt;
-        int frequency = 0;
-        int channels = 0;
-        Uint16 format = 0;
-        if (Mix_QuerySpec(&frequency, &format, &channels) != 0)
-            clip.length = Seconds(clip.chunk->alen, frequency, channels, format);
+        const FileKind kind = KindOf(path);
+        if (kind == FileKind::Compressed) {
+            clip.decoding = true;
+            return clip;
+        }
+        if (kind == FileKind::Unknown) {
+            Mix_SetError("not a sound file");
+            return std::nullopt;
+        }
+        SdlClipDecoder::Chunk chunk(Mix_LoadWAV(path.c_str()));
+        if (!chunk) return std::nullopt;
+        SetChunk(clip, std::move(chunk));
         return clip;
     }
     // Without a mixer only SDL's own WAV reader is at hand; other formats keep length 0.
@@ -94,16 +133,33 @@ SdlAudioOutput::ClipId SdlAudioOutput::LoadClip(std::string_view resource, std::
                                 (path ? std::string(" (") + Mix_GetError() + ")." : "."));
         return 0;
     }
+    clip->resource = std::string(resource);
     clip->name = std::string(name);
     const ClipId id = ++lastClip_;
+    if (clip->decoding) decoder_->Queue(id, path->string());
     clips_.emplace(id, std::move(*clip));
     clipIds_.emplace(std::string(resource), id);
     return id;
 }
 
+const SdlAudioOutput::Clip* SdlAudioOutput::Ready(ClipId id) const {
+    const auto it = clips_.find(id);
+    if (it == clips_.end()) return nullptr;
+    Clip& clip = it->second;
+    if (clip.decoding) {
+        clip.decoding = false;
+        std::string message;
+        SetChunk(clip, decoder_->Take(id, message));
+        if (!clip.chunk)
+            engine::Debug::LogError("Audio: the clip \"" + clip.resource +
+                                    "\" could not be loaded (" + message + ").");
+    }
+    return &clip;
+}
+
 double SdlAudioOutput::ClipLength(ClipId clip) const {
-    const auto it = clips_.find(clip);
-    return it == clips_.end() ? 0.0 : it->second.length;
+    const Clip* ready = Ready(clip);
+    return ready ? ready->length : 0.0;
 }
 
 SdlAudioOutput::SourceId SdlAudioOutput::CreateSource(std::string_view label) {
@@ -154,14 +210,14 @@ void SdlAudioOutput::ApplyVolume(const Source& source) const {
 
 void SdlAudioOutput::Play(SourceId source, ClipId clip, bool loop) {
     Source* state = Find(source);
-    const auto it = clips_.find(clip);
-    if (!state || it == clips_.end()) return;
+    const Clip* ready = state ? Ready(clip) : nullptr;
+    if (!ready) return;
     state->clip = clip;
     state->loop = loop;
     state->startTicks = SDL_GetTicks64();
-    if (!deviceOpen_ || !it->second.chunk) return;
-    if (Mix_PlayChannel(state->channel, it->second.chunk.get(), loop ? -1 : 0) < 0)
-        engine::Debug::LogError("Audio: \"" + it->second.name + "\" could not be played on \"" +
+    if (!deviceOpen_ || !ready->chunk) return;
+    if (Mix_PlayChannel(state->channel, ready->chunk.get(), loop ? -1 : 0) < 0)
+        engine::Debug::LogError("Audio: \"" + ready->name + "\" could not be played on \"" +
                                 state->label + "\" (" + Mix_GetError() + ").");
 }
 

@@ -9,13 +9,15 @@
 #include <string>
 #include <vector>
 
+#include "backends/sdl/SdlClipDecoder.h"
 #include "engine/Resources.h"
 #include "platform/AudioOutput.h"
 
 namespace backends {
 
 // The app's sound over SDL_mixer: a clip is a chunk loaded from the resource's file, a source is
-// one mixer channel. Without a sound device it stays silent: clips still load (WAV files keep
+// one mixer channel. Compressed clips are decoded in the background, and at once when first
+// played or measured. Without a sound device it stays silent: clips still load (WAV files keep
 // their length, other formats have length 0) and sources accept every call but never play.
 //
 // One at a time: it opens the mixer in its constructor and closes it in its destructor.
@@ -43,13 +45,12 @@ class SdlAudioOutput : public platform::AudioOutput {
     bool IsPlaying(SourceId source) const override;
 
   private:
-    struct ChunkDeleter {
-        void operator()(Mix_Chunk* chunk) const { Mix_FreeChunk(chunk); }
-    };
     struct Clip {
+        std::string resource;
         std::string name;
-        std::unique_ptr<Mix_Chunk, ChunkDeleter> chunk;  // null without a device
+        SdlClipDecoder::Chunk chunk;  // null without a device
         double length = 0.0;
+        bool decoding = false;  // queued on the decoder, chunk and length not known yet
     };
     struct Source {
         std::string label;
@@ -63,12 +64,17 @@ class SdlAudioOutput : public platform::AudioOutput {
 
     Source* Find(SourceId source);
     void ApplyVolume(const Source& source) const;
-    std::optional<Clip> LoadChunk(const std::string& path) const;
+    std::optional<Clip> LoadChunk(const std::string& path);
+    // The clip with its chunk in place, waiting for the decoder when needed.
+    const Clip* Ready(ClipId clip) const;
+    void SetChunk(Clip& clip, SdlClipDecoder::Chunk chunk) const;
 
     const engine::Resources& resources_;
     bool deviceOpen_ = false;
     bool subsystemStarted_ = false;
-    std::map<ClipId, Clip> clips_;
+    // Chunks arrive from the decoder when first needed, also through const calls.
+    mutable std::map<ClipId, Clip> clips_;
+    mutable std::unique_ptr<SdlClipDecoder> decoder_;
     std::map<std::string, ClipId, std::less<>> clipIds_;
     std::map<SourceId, Source> sources_;
     std::vector<int> freeChannels_;

@@ -36,11 +36,11 @@ fs::path DefaultDataDir() {
     return fs::temp_directory_path() / "kelvan";
 }
 
-// The committed resources, then those the build made from their recipes; KELVAN_ASSETS
-// names one folder holding both instead.
+// What the build made from the recipes, then the committed resources: a picture's built PNG
+// must win over its SVG source. KELVAN_ASSETS names one folder holding both instead.
 std::vector<fs::path> AssetsDirs() {
     if (const char* assets = std::getenv("KELVAN_ASSETS"); assets && *assets) return {assets};
-    return {KELVAN_SOURCE_ASSETS_DIR, KELVAN_BUILD_ASSETS_DIR};
+    return {KELVAN_BUILD_ASSETS_DIR, KELVAN_SOURCE_ASSETS_DIR};
 }
 
 }  // namespace

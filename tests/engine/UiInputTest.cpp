@@ -3,6 +3,7 @@
 #include "Recorder.h"
 #include "engine/Canvas.h"
 #include "engine/Engine.h"
+#include "engine/Screen.h"
 #include "engine/testing/UiDriver.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
@@ -53,6 +54,31 @@ TEST_F(UiTest, CanvasScalesLayoutWithTheScreen) {
     corner.rectTransform().pivot = {1, 1};
     EXPECT_NEAR(corner.ScreenCenter().x, 1280 - 50 * 2.0 / 3, 0.01);
     EXPECT_NEAR(corner.ScreenCenter().y, 720 - 50 * 2.0 / 3, 0.01);
+}
+
+TEST(CanvasScale, ExpandKeepsTheWholeLayoutOnEveryScreen) {
+    struct Case {
+        int width, height;
+        float expected;
+    };
+    const Case cases[] = {
+        {1920, 1080, 1.0f},            // the layout's own size
+        {2436, 1125, 1125.0f / 1080},  // a wide phone: the height decides
+        {2048, 1536, 2048.0f / 1920},  // a 4:3 tablet: the width decides
+        {1280, 720, 2.0f / 3},
+    };
+    engine::Canvas canvas;
+    canvas.referenceResolution = {1920, 1080};
+    canvas.screenMatchMode = engine::Canvas::ScreenMatchMode::Expand;
+    for (const Case& c : cases) {
+        engine::Screen screen;
+        screen.width = c.width;
+        screen.height = c.height;
+        const float scale = canvas.ScaleFactor(screen);
+        EXPECT_NEAR(scale, c.expected, 1e-5) << c.width << "x" << c.height;
+        EXPECT_LE(1920 * scale, static_cast<float>(c.width) + 0.01f);
+        EXPECT_LE(1080 * scale, static_cast<float>(c.height) + 0.01f);
+    }
 }
 
 TEST_F(UiTest, ClickReachesTheButtonThroughItsLabel) {

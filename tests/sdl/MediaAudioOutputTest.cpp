@@ -81,6 +81,18 @@ TEST_F(SdlAudioOutputTest, CorruptFileGivesNoClipAndLogsItsName) {
     EXPECT_EQ(log.Count(LogLevel::Error, {"Audio/Broken"}), 1u);
 }
 
+TEST_F(SdlAudioOutputTest, CompressedFileThatCannotBeDecodedIsLoggedWhenFirstNeeded) {
+    std::ofstream(folder / "Audio/Garbled.ogg", std::ios::binary) << "OggS but nothing after";
+    LogCapture log;
+    const auto clip = output->LoadClip("Audio/Garbled", "Garbled");
+    ASSERT_NE(clip, 0u) << "decoded in the background, so known to fail only later";
+    const auto source = output->CreateSource("SFX");
+    output->Play(source, clip, false);
+    EXPECT_FALSE(output->IsPlaying(source));
+    EXPECT_EQ(output->ClipLength(clip), 0.0);
+    EXPECT_EQ(log.Count(LogLevel::Error, {"Audio/Garbled"}), 1u) << "logged once, by name";
+}
+
 TEST_F(SdlAudioOutputTest, LoadingTheSameResourceAgainGivesTheSameClip) {
     const auto first = output->LoadClip("Audio/Beep", "Beep");
     EXPECT_NE(first, 0u);
