@@ -13,7 +13,8 @@ namespace backends {
 
 namespace {
 
-constexpr int kFrequency = 44100;
+// The rate the app's clips are made at, so loading them needs no resampling.
+constexpr int kFrequency = 48000;
 constexpr int kChannels = 2;
 constexpr int kChunkSize = 1024;
 
