@@ -39,11 +39,11 @@ bool ReadWindow(const std::string& text, AppOptions& o) {
 std::string AppUsage() {
     return "usage: kelvan-app [--headless --scenario FILE --trace OUT] [--data-dir DIR] "
            "[--toy-state DIR]\n"
-           "                  [--toy sim] [--lang LANGUAGE] [--device-id TEXT] [--fps N] [--seed "
-           "N]\n"
-           "                  [--screen WxH@DPI]\n"
-           "       kelvan-app [--window WxH] [--fullscreen] [--scenario FILE --screenshot "
-           "OUT.png] [...]\n";
+           "                  [--toy sim|bluez] [--lang LANGUAGE] [--device-id TEXT] [--fps N]\n"
+           "                  [--seed N] [--screen WxH@DPI] [--adapter NAME] [--realtime]\n"
+           "       kelvan-app [--window WxH] [--fullscreen] [--no-toy-window]\n"
+           "                  [--scenario FILE --screenshot OUT.png --screenshot-toy OUT.png] "
+           "[...]\n";
 }
 
 std::variant<AppOptions, std::string> ParseAppOptions(const std::vector<std::string>& args) {
@@ -69,9 +69,13 @@ std::variant<AppOptions, std::string> ParseAppOptions(const std::vector<std::str
         } else if (a == "--toy-state") {
             if (!value(o.toyState)) return "--toy-state needs a folder";
         } else if (a == "--toy") {
-            if (!value(o.toy)) return "--toy needs sim";
-            if (o.toy != "sim")
-                return "--toy " + o.toy + ": only the virtual toy (sim) is built in";
+            if (!value(o.toy)) return "--toy needs sim or bluez";
+            if (o.toy != "sim" && o.toy != "bluez")
+                return "--toy " + o.toy + ": the toy is sim (the virtual toy) or bluez";
+        } else if (a == "--adapter") {
+            if (!value(o.adapter)) return "--adapter needs a name, e.g. hci0";
+        } else if (a == "--realtime") {
+            o.realtime = true;
         } else if (a == "--lang") {
             if (!value(o.language)) return "--lang needs a language";
         } else if (a == "--device-id") {
@@ -90,6 +94,10 @@ std::variant<AppOptions, std::string> ParseAppOptions(const std::vector<std::str
             o.fullscreen = true;
         } else if (a == "--screenshot") {
             if (!value(o.screenshot)) return "--screenshot needs a file";
+        } else if (a == "--no-toy-window") {
+            o.toyWindow = false;
+        } else if (a == "--screenshot-toy") {
+            if (!value(o.screenshotToy)) return "--screenshot-toy needs a file";
         } else {
             return "unknown option " + a;
         }
@@ -98,6 +106,10 @@ std::variant<AppOptions, std::string> ParseAppOptions(const std::vector<std::str
         return "--headless needs --scenario FILE and --trace OUT";
     if (!o.screenshot.empty() && (o.headless || o.scenario.empty()))
         return "--screenshot needs --scenario FILE and the window (no --headless)";
+    if (!o.screenshotToy.empty() && (o.headless || o.scenario.empty()))
+        return "--screenshot-toy needs --scenario FILE and the window (no --headless)";
+    if (!o.screenshotToy.empty() && !o.toyWindow)
+        return "--screenshot-toy needs the toy window (no --no-toy-window)";
     return o;
 }
 

@@ -12,11 +12,14 @@ namespace kelvan {
 struct AppOptions {
     bool help = false;
     bool headless = false;
-    std::string scenario;  // --scenario FILE
-    std::string trace;     // --trace OUT ("-": standard output)
-    std::string dataDir;   // --data-dir DIR; empty: the XDG data folder
-    std::string toyState;  // --toy-state DIR; empty: inside the data folder
-    std::string toy = "sim";
+    std::string scenario;     // --scenario FILE
+    std::string trace;        // --trace OUT ("-": standard output)
+    std::string dataDir;      // --data-dir DIR; empty: the XDG data folder
+    std::string toyState;     // --toy-state DIR; empty: inside the data folder
+    std::string toy = "sim";  // --toy sim|bluez
+    std::string adapter;      // --adapter NAME, with --toy bluez; empty: the first adapter
+    // --realtime: scenario frames paced to the wall clock, for a toy outside the process.
+    bool realtime = false;
     std::string language = "English";  // --lang, the system language's English name
     std::string deviceId = "5f3c2a9e-71b4-4d0a-9c1e-2b7d8e6f4a10";
     int fps = 60;
@@ -26,8 +29,10 @@ struct AppOptions {
     float screenDpi = 160;
     int windowWidth = 1280;  // --window WxH
     int windowHeight = 720;
-    bool fullscreen = false;  // --fullscreen
-    std::string screenshot;   // --screenshot OUT.png, with --scenario: the last frame
+    bool fullscreen = false;    // --fullscreen
+    std::string screenshot;     // --screenshot OUT.png, with --scenario: the last frame
+    bool toyWindow = true;      // --no-toy-window hides the virtual toy's window
+    std::string screenshotToy;  // --screenshot-toy OUT.png, with --scenario: the toy window's
 };
 
 // Reads the arguments after the program name; on a bad one, the message to show.

@@ -1,17 +1,42 @@
 #include "backends/sdl/FontFiles.h"
 
-#include <algorithm>
-#include <cctype>
+#include "engine/Log.h"
+#include "engine/Resources.h"
 
 namespace backends {
 
-std::string FontFileFor(std::string_view fontResource) {
-    std::string upper(fontResource);
-    std::transform(upper.begin(), upper.end(), upper.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-    if (upper.find("BEBAS") != std::string::npos)
-        return "/usr/share/fonts/opentype/bebas-neue/BebasNeue-Regular.otf";
-    return "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+void FontFiles::Use(const engine::Resources& resources) {
+    if (resources_ == &resources) return;
+    resources_ = &resources;
+    files_.clear();
+    materials_.clear();
+}
+
+const std::string& FontFiles::FileFor(const engine::Resources& resources,
+                                      const std::string& fontName) {
+    Use(resources);
+    if (auto it = files_.find(fontName); it != files_.end()) return it->second;
+    // The resources log a missing name once; the label still shows in the fallback font.
+    const auto path = resources.Find(fontName, engine::ResourceKind::Font);
+    return files_.emplace(fontName, path ? path->string() : std::string(kFallbackFile))
+        .first->second;
+}
+
+const GlowMaterial* FontFiles::MaterialFor(const engine::Resources& resources,
+                                           const std::string& name) {
+    if (name.empty()) return nullptr;
+    Use(resources);
+    auto it = materials_.find(name);
+    if (it == materials_.end()) {
+        std::optional<GlowMaterial> material;
+        if (const auto text = resources.LoadText(name)) {
+            material = ParseGlowMaterial(*text);
+            if (!material)
+                engine::Debug::LogWarning("Renderer: the material " + name + " is unreadable");
+        }
+        it = materials_.emplace(name, std::move(material)).first;
+    }
+    return it->second ? &*it->second : nullptr;
 }
 
 }  // namespace backends

@@ -13,11 +13,24 @@ namespace {
 
 // A stall (a dragged window, a debugger) counts as one slow frame, not a jump in app time.
 constexpr double kMaxFrameSeconds = 0.25;
+constexpr int kDefaultDisplayRate = 60;
+
+// Frames a second of the window's display; the usual 60 when it does not say (no display).
+int DisplayRate(SdlWindow& window) {
+    SDL_DisplayMode mode{};
+    if (SDL_GetWindowDisplayMode(window.window(), &mode) == 0 && mode.refresh_rate > 0)
+        return mode.refresh_rate;
+    return kDefaultDisplayRate;
+}
 
 }  // namespace
 
-void RunSdlApp(engine::Engine& engine, SdlWindow& window) {
+void RunSdlApp(engine::Engine& engine, SdlWindow& window, const SdlAppHooks& hooks) {
     SdlRenderer renderer(window.renderer());
+    // At rest nothing on screen changes: drawing and presenting the same frame again would
+    // only burn a core.
+    renderer.SetSkipUnchangedFrames(true);
+    renderer.SetExternalTextures(hooks.externalTextures);
     SdlInput input;
     engine.render = [&renderer](engine::Engine& e) { renderer.Draw(e); };
     const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
@@ -30,16 +43,22 @@ void RunSdlApp(engine::Engine& engine, SdlWindow& window) {
         const float pixelScale =
             windowW > 0 ? static_cast<float>(engine.screen().width) / windowW : 1.0f;
         SDL_Event event;
-        while (SDL_PollEvent(&event))
+        while (SDL_PollEvent(&event)) {
+            if (event.type == SDL_WINDOWEVENT) renderer.Invalidate();
+            if (hooks.onEvent && hooks.onEvent(event)) continue;
             open = input.Handle(event, engine, windowH, pixelScale) && open;
+        }
         if (!open) break;
         const Uint64 now = SDL_GetPerformanceCounter();
         const double dt = std::min(kMaxFrameSeconds, static_cast<double>(now - last) / frequency);
         last = now;
         engine.Frame(dt);
-        SDL_RenderPresent(window.renderer());
-        const int fps =
+        if (renderer.drewLastFrame()) SDL_RenderPresent(window.renderer());
+        if (hooks.afterFrame) hooks.afterFrame();
+        const int requested =
             engine.screen().requestedFrameRate > 0 ? engine.screen().requestedFrameRate : 60;
+        // As on a phone, the display's refresh caps whatever rate the app asks for.
+        const int fps = std::min(requested, DisplayRate(window));
         const double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / frequency;
         const double budget = 1.0 / fps;
         if (spent < budget) SDL_Delay(static_cast<Uint32>((budget - spent) * 1000.0));

@@ -1,5 +1,10 @@
 #pragma once
 
+#include <SDL.h>
+
+#include <cstdint>
+#include <functional>
+
 namespace engine {
 class Engine;
 }
@@ -8,8 +13,18 @@ namespace backends {
 
 class SdlWindow;
 
+// What a caller adds to the real-time loop, e.g. a second window.
+struct SdlAppHooks {
+    // Sees each event first and may rewrite it; true keeps it from the app's window.
+    std::function<bool(SDL_Event&)> onEvent;
+    // Runs once a frame, after the app's window is presented.
+    std::function<void()> afterFrame;
+    // The pictures made at run time that images show by texture id (videos); may be empty.
+    std::function<SDL_Texture*(std::uint64_t)> externalTextures;
+};
+
 // The real-time loop: events, one engine frame timed by the performance counter, draw,
 // present, paced to the display or the app's requested frame rate; until closed or quit.
-void RunSdlApp(engine::Engine& engine, SdlWindow& window);
+void RunSdlApp(engine::Engine& engine, SdlWindow& window, const SdlAppHooks& hooks = {});
 
 }  // namespace backends

@@ -2,23 +2,30 @@
 
 #include <SDL.h>
 
+#include <optional>
+
 namespace engine {
 class Engine;
 }
 
 namespace backends {
 
-// Turns SDL's mouse, wheel, key and window events into the engine's input and app events.
+// Turns SDL's mouse, touch, wheel, key and window events into the engine's input and app
+// events. The first finger down is the pointer until it lifts; other fingers are ignored.
 class SdlInput {
   public:
-    // windowHeight and pixelScale map window points to engine pixels (y up, lower left).
+    // windowHeight and pixelScale map window points to engine pixels (y up, lower left);
+    // touch points, which SDL gives as shares of the window, map onto the engine's screen.
     // Returns false when the window was asked to close.
     bool Handle(const SDL_Event& event, engine::Engine& engine, int windowHeight,
                 float pixelScale = 1.0f);
 
   private:
+    void HandleFinger(const SDL_TouchFingerEvent& finger, Uint32 type, engine::Engine& engine);
+
     int lastX_ = 0;
     int lastY_ = 0;
+    std::optional<SDL_FingerID> finger_;  // the finger acting as the pointer
 };
 
 }  // namespace backends

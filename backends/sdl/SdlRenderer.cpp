@@ -2,12 +2,16 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <type_traits>
 
 #include "backends/sdl/FontFiles.h"
-#include "backends/sdl/RichTextPlain.h"
+#include "backends/sdl/SdlLightning.h"
 #include "engine/Canvas.h"
 #include "engine/Engine.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/LightningPath.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 
 namespace backends {
@@ -17,15 +21,6 @@ namespace {
 using engine::Vector2;
 
 constexpr int kRadialSegments = 96;
-
-Uint8 Channel(float v) {
-    return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255));
-}
-
-SDL_Color Tint(const engine::Graphic& g) {
-    return {Channel(g.color.r), Channel(g.color.g), Channel(g.color.b),
-            Channel(g.EffectiveAlpha())};
-}
 
 Vector2 PivotOf(const engine::GameObject& object) {
     // A root canvas is centred on the screen.
@@ -54,41 +49,248 @@ void SetFillColour(SDL_Renderer* renderer, SDL_Color color) {
     SDL_SetRenderDrawColor(renderer, color.r, color.g, color.b, color.a);
 }
 
+// Frames skipped at rest before one is drawn anyway (five seconds at 60 a second), in case
+// the window lost its picture without telling.
+constexpr int kMaxSkippedFrames = 300;
+
+// FNV-1a over the values that decide a frame's picture.
+class Signature {
+  public:
+    void Add(const void* data, std::size_t size) {
+        const auto* bytes = static_cast<const unsigned char*>(data);
+        for (std::size_t i = 0; i < size; ++i)
+            hash_ = (hash_ ^ bytes[i]) * 0x100000001B3ull;
+    }
+    template <typename T>
+    void Add(const T& value) {
+        static_assert(std::is_trivially_copyable_v<T>);
+        Add(&value, sizeof value);
+    }
+    void Add(const std::string& text) {
+        Add(text.size());
+        Add(text.data(), text.size());
+    }
+    std::uint64_t value() const { return hash_; }
+
+  private:
+    std::uint64_t hash_ = 0xCBF29CE484222325ull;
+};
+
+// The screen box (pixels, origin top left) around a local rectangle.
+SDL_Rect ScreenBox(const engine::Affine2D& toScreen, float x0, float y0, float x1, float y1,
+                   float screenHeight) {
+    float lx = 1e30f, ly = 1e30f, hx = -1e30f, hy = -1e30f;
+    for (const Vector2 p : {Vector2{x0, y0}, Vector2{x1, y0}, Vector2{x0, y1}, Vector2{x1, y1}}) {
+        const Vector2 s = toScreen.Apply(p);
+        lx = std::min(lx, s.x), hx = std::max(hx, s.x);
+        ly = std::min(ly, screenHeight - s.y), hy = std::max(hy, screenHeight - s.y);
+    }
+    const int left = static_cast<int>(std::lround(lx)), top = static_cast<int>(std::lround(ly));
+    return {left, top, static_cast<int>(std::lround(hx)) - left,
+            static_cast<int>(std::lround(hy)) - top};
+}
+
+SDL_Rect ObjectBox(const engine::GameObject& object, float screenHeight) {
+    const Vector2 size = object.RectSize();
+    const Vector2 pivot = PivotOf(object);
+    return ScreenBox(object.LocalToScreen(), -pivot.x * size.x, -pivot.y * size.y,
+                     (1 - pivot.x) * size.x, (1 - pivot.y) * size.y, screenHeight);
+}
+
+// The screen area the object may draw in: the viewports of the scroll areas it lies in.
+bool ClipOf(const engine::GameObject& object, float screenHeight, SDL_Rect& clip) {
+    bool clipped = false;
+    for (const engine::GameObject* up = object.parent(); up; up = up->parent()) {
+        if (!up->GetComponent<engine::ScrollRect>()) continue;
+        const SDL_Rect viewport = ObjectBox(*up, screenHeight);
+        if (clipped) {
+            SDL_Rect both{};
+            if (!SDL_IntersectRect(&clip, &viewport, &both)) both = {viewport.x, viewport.y, 0, 0};
+            clip = both;
+        } else {
+            clip = viewport;
+        }
+        clipped = true;
+    }
+    return clipped;
+}
+
+Uint8 ColourByte(float v) {
+    return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255));
+}
+
 }  // namespace
 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer)
     : renderer_(renderer), textures_(renderer), texts_(renderer) {}
 
-void SdlRenderer::Draw(engine::Engine& engine) {
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
+std::uint64_t SdlRenderer::Collect(engine::Engine& engine, bool& animated) {
+    commands_.clear();
+    Signature signature;
+    int outputW = 0, outputH = 0;
+    SDL_GetRendererOutputSize(renderer_, &outputW, &outputH);
+    signature.Add(outputW);
+    signature.Add(outputH);
+    signature.Add(engine.screen().width);
+    signature.Add(engine.screen().height);
     const auto screenHeight = static_cast<float>(engine.screen().height);
+    const SDL_Rect screen{0, 0, engine.screen().width, engine.screen().height};
     engine.eventSystem().ForEachGraphicInDrawOrder([&](engine::Graphic& graphic) {
-        if (graphic.EffectiveAlpha() <= 0.0f) return;
-        if (auto* image = dynamic_cast<engine::Image*>(&graphic))
-            DrawImage(*image, screenHeight);
-        else if (auto* text = dynamic_cast<engine::Text*>(&graphic))
-            DrawText(*text, screenHeight);
+        const float alpha = graphic.EffectiveAlpha();
+        if (alpha <= 0.0f) return;
+        const auto& object = graphic.gameObject();
+        Command c{&graphic, Kind::Other, object.LocalToScreen(), {}, {}, {}, false};
+        const Vector2 size = object.RectSize();
+        const Vector2 pivot = PivotOf(object);
+        c.rect = {-pivot.x * size.x, -pivot.y * size.y, (1 - pivot.x) * size.x,
+                  (1 - pivot.y) * size.y};
+        c.tint = {ColourByte(graphic.color.r), ColourByte(graphic.color.g),
+                  ColourByte(graphic.color.b), ColourByte(alpha)};
+        c.clipped = ClipOf(object, screenHeight, c.clip);
+        SDL_Rect area = c.clipped ? c.clip : screen;
+        if (c.clipped && !SDL_IntersectRect(&c.clip, &screen, &area)) return;
+        if (auto* image = dynamic_cast<engine::Image*>(&graphic)) {
+            c.kind = Kind::Image;
+            const SDL_Rect box =
+                ScreenBox(c.toScreen, c.rect.x0, c.rect.y0, c.rect.x1, c.rect.y1, screenHeight);
+            if (!SDL_HasIntersection(&box, &area)) return;
+            // A run-time picture (a video) changes without any field of the image changing.
+            if (image->texture != 0) animated = true;
+            signature.Add(image->sprite);
+            signature.Add(image->type);
+            signature.Add(image->fillMethod);
+            signature.Add(image->fillClockwise);
+            signature.Add(image->fillAmount());
+        } else if (auto* text = dynamic_cast<engine::Text*>(&graphic)) {
+            c.kind = Kind::Text;
+            // A text may overflow its box, by half of it at most in practice.
+            SDL_Rect box =
+                ScreenBox(c.toScreen, c.rect.x0, c.rect.y0, c.rect.x1, c.rect.y1, screenHeight);
+            box = {box.x - box.w / 2, box.y - box.h / 2, box.w * 2, box.h * 2};
+            if (!SDL_HasIntersection(&box, &area)) return;
+            signature.Add(text->text);
+            signature.Add(text->font);
+            signature.Add(text->fontMaterial);
+            signature.Add(text->fontSize);
+            signature.Add(text->fontSizeMax);
+            signature.Add(text->enableAutoSizing);
+            signature.Add(text->characterSpacing);
+            signature.Add(text->alignment);
+            signature.Add(text->richText);
+        } else {
+            // Drawn by code that keeps no signature of its own: assume it moves.
+            animated = true;
+        }
+        signature.Add(&graphic);
+        signature.Add(c.kind);
+        signature.Add(c.toScreen);
+        signature.Add(c.rect);
+        signature.Add(c.tint);
+        signature.Add(c.clipped);
+        if (c.clipped) signature.Add(c.clip);
+        commands_.push_back(c);
     });
+    return signature.value();
 }
 
-void SdlRenderer::DrawImage(const engine::Image& image, float screenHeight) {
-    const auto& object = image.gameObject();
-    const Vector2 size = object.RectSize();
-    const Vector2 pivot = PivotOf(object);
-    const LocalRect rect{-pivot.x * size.x, -pivot.y * size.y, (1 - pivot.x) * size.x,
-                         (1 - pivot.y) * size.y};
-    SDL_Texture* texture = nullptr;
-    bool plate = false;
-    if (!image.sprite.empty()) {
-        texture = textures_.Sprite(object.engine().resources(), image.sprite);
-        plate = texture == nullptr;
-        if (plate) texture = textures_.RoundedPlate();
+void SdlRenderer::Draw(engine::Engine& engine) {
+    bool animated = false;
+    const std::uint64_t signature = Collect(engine, animated);
+    if (skipUnchanged_ && !animated && !invalid_ && signature == lastSignature_ &&
+        skippedFrames_ < kMaxSkippedFrames) {
+        ++skippedFrames_;
+        drewLastFrame_ = false;
+        return;
     }
+    lastSignature_ = signature;
+    invalid_ = false;
+    skippedFrames_ = 0;
+    drewLastFrame_ = true;
+    drawnTexts_.clear();
+    const auto screenHeight = static_cast<float>(engine.screen().height);
+    const SDL_Rect screen{0, 0, engine.screen().width, engine.screen().height};
+    // An opaque picture or rectangle over the whole screen hides everything drawn before it.
+    std::size_t first = 0;
+    bool covered = false;
+    for (std::size_t i = commands_.size(); i-- > 0 && !covered;) {
+        const Command& c = commands_[i];
+        const auto* image =
+            c.kind == Kind::Image ? static_cast<const engine::Image*>(c.graphic) : nullptr;
+        if (!image || c.tint.a != 255 || c.clipped || image->type == engine::Image::Type::Filled)
+            continue;
+        if (!image->sprite.empty() &&
+            (!textures_.Sprite(image->gameObject().engine().resources(), image->sprite) ||
+             !textures_.IsOpaque(image->sprite)))
+            continue;
+        const bool upright = c.toScreen.b == 0 && c.toScreen.c == 0;
+        SDL_Rect box =
+            ScreenBox(c.toScreen, c.rect.x0, c.rect.y0, c.rect.x1, c.rect.y1, screenHeight);
+        SDL_Rect onScreen{};
+        if (upright && SDL_IntersectRect(&box, &screen, &onScreen) &&
+            SDL_RectEquals(&onScreen, &screen)) {
+            first = i;
+            covered = true;
+        }
+    }
+    if (!covered) {
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderClear(renderer_);
+    }
+    bool clipOn = false;
+    for (std::size_t i = first; i < commands_.size(); ++i) {
+        const Command& c = commands_[i];
+        if (c.clipped) {
+            SDL_RenderSetClipRect(renderer_, &c.clip);
+            clipOn = true;
+        } else if (clipOn) {
+            SDL_RenderSetClipRect(renderer_, nullptr);
+            clipOn = false;
+        }
+        if (c.kind == Kind::Image)
+            DrawImage(static_cast<const engine::Image&>(*c.graphic), c, screenHeight);
+        else if (c.kind == Kind::Text)
+            DrawText(static_cast<engine::Text&>(*c.graphic), c, screenHeight);
+        else if (auto* bolt = dynamic_cast<engine::LightningPath*>(c.graphic))
+            DrawLightning(renderer_, *bolt, screenHeight);
+    }
+    if (clipOn) SDL_RenderSetClipRect(renderer_, nullptr);
+}
+
+void SdlRenderer::DrawImage(const engine::Image& image, const Command& command,
+                            float screenHeight) {
+    const auto& object = image.gameObject();
+    const LocalRect& rect = command.rect;
     const float fill = image.type == engine::Image::Type::Filled ? image.fillAmount() : 1.0f;
     if (fill <= 0.0f) return;
-    const auto toScreen = object.LocalToScreen();
+    const auto& toScreen = command.toScreen;
+    const SDL_Color tint = command.tint;
     const bool upright = toScreen.b == 0 && toScreen.c == 0 && toScreen.a > 0 && toScreen.d > 0;
+    SDL_Texture* texture = nullptr;
+    bool plate = false;
+    if (image.texture != 0 && externalTextures_) {
+        // A picture made at run time shows once it has one, nothing before. Without a source
+        // of such pictures (recorded videos) the image shows as its plain colour.
+        texture = externalTextures_(image.texture);
+        if (!texture) return;
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    } else if (!image.sprite.empty()) {
+        const auto& resources = object.engine().resources();
+        if (upright) {
+            const SDL_Rect box =
+                ScreenBox(toScreen, rect.x0, rect.y0, rect.x1, rect.y1, screenHeight);
+            texture = textures_.SpriteAt(resources, image.sprite, box.w, box.h);
+        } else {
+            texture = textures_.Sprite(resources, image.sprite);
+        }
+        plate = texture == nullptr;
+        if (plate) {
+            texture = textures_.RoundedPlate();
+        } else {
+            // Blending an opaque picture only costs time.
+            const bool opaque = textures_.IsOpaque(image.sprite) && tint.a == 255;
+            SDL_SetTextureBlendMode(texture, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        }
+    }
     if (plate && upright && fill >= 1.0f) {
         const Vector2 lo = toScreen.Apply({rect.x0, rect.y0});
         const Vector2 hi = toScreen.Apply({rect.x1, rect.y1});
@@ -96,15 +298,15 @@ void SdlRenderer::DrawImage(const engine::Image& image, float screenHeight) {
                   x1 = static_cast<int>(std::lround(hi.x));
         const int top = static_cast<int>(std::lround(screenHeight - hi.y));
         const int bottom = static_cast<int>(std::lround(screenHeight - lo.y));
-        DrawPlate({x0, top, x1 - x0, bottom - top}, Tint(image));
+        DrawPlate({x0, top, x1 - x0, bottom - top}, tint);
     } else if (fill >= 1.0f) {
-        DrawQuad(rect, rect, toScreen, screenHeight, texture, Tint(image));
+        DrawQuad(rect, rect, toScreen, screenHeight, texture, tint);
     } else if (image.fillMethod == engine::Image::FillMethod::Horizontal) {
         DrawQuad({rect.x0, rect.y0, rect.x0 + (rect.x1 - rect.x0) * fill, rect.y1}, rect, toScreen,
-                 screenHeight, texture, Tint(image));
+                 screenHeight, texture, tint);
     } else if (image.fillMethod == engine::Image::FillMethod::Vertical) {
         DrawQuad({rect.x0, rect.y0, rect.x1, rect.y0 + (rect.y1 - rect.y0) * fill}, rect, toScreen,
-                 screenHeight, texture, Tint(image));
+                 screenHeight, texture, tint);
     } else {
         std::vector<Vector2> points;
         const Vector2 centre{(rect.x0 + rect.x1) / 2, (rect.y0 + rect.y1) / 2};
@@ -118,32 +320,77 @@ void SdlRenderer::DrawImage(const engine::Image& image, float screenHeight) {
             points.push_back(
                 BorderPoint(rect.x0, rect.y0, rect.x1, rect.y1, a1, image.fillClockwise));
         }
-        DrawTriangles(points, rect, toScreen, screenHeight, texture, Tint(image));
+        DrawTriangles(points, rect, toScreen, screenHeight, texture, tint);
     }
 }
 
-void SdlRenderer::DrawText(const engine::Text& label, float screenHeight) {
+void SdlRenderer::DrawText(engine::Text& label, const Command& command, float screenHeight) {
     const auto& object = label.gameObject();
-    const engine::Affine2D toScreen = object.LocalToScreen();
+    const engine::Affine2D& toScreen = command.toScreen;
+    const LocalRect& box = command.rect;
+    label.linkBoxes.clear();
+    DrawnText drawn;
+    drawn.path = object.Path();
+    drawn.box = ScreenBox(toScreen, box.x0, box.y0, box.x1, box.y1, screenHeight);
     const float scale = std::sqrt(toScreen.a * toScreen.a + toScreen.b * toScreen.b);
     if (scale <= 1e-4f) return;
-    const Vector2 size = object.RectSize();
-    const Vector2 pivot = PivotOf(object);
-    const LocalRect box{-pivot.x * size.x, -pivot.y * size.y, (1 - pivot.x) * size.x,
-                        (1 - pivot.y) * size.y};
-    const std::string text = label.richText ? RichTextPlain(label.text) : label.text;
-    const int pixelSize = static_cast<int>(std::lround(label.fontSize * scale));
-    const int wrap = std::max(0, static_cast<int>(std::lround(size.x * scale)));
-    const int column = static_cast<int>(label.alignment) % 3;
-    const int row = static_cast<int>(label.alignment) / 3;
-    const auto rendered = texts_.Get(FontFileFor(label.font), pixelSize, text, wrap,
-                                     static_cast<SdlTextCache::LineAlign>(column));
-    if (!rendered.texture) return;
-    const float w = rendered.width / scale, h = rendered.height / scale;
-    const float x0 = column == 0 ? box.x0 : column == 1 ? (box.x0 + box.x1 - w) / 2 : box.x1 - w;
-    const float y1 = row == 0 ? box.y1 : row == 1 ? (box.y0 + box.y1 + h) / 2 : box.y0 + h;
-    const LocalRect placed{x0, y1 - h, x0 + w, y1};
-    DrawQuad(placed, placed, toScreen, screenHeight, rendered.texture, Tint(label));
+    const auto& resources = object.engine().resources();
+    const std::string& fontName = !label.font.empty()
+                                      ? label.font
+                                      : std::string(label.richText ? FontFiles::kDefaultRichFont
+                                                                   : FontFiles::kDefaultPlainFont);
+    SdlTextCache::Request request;
+    request.text = label.text;
+    request.richText = label.richText;
+    request.fontFile = fonts_.FileFor(resources, fontName);
+    request.materialName = label.fontMaterial;
+    request.material = fonts_.MaterialFor(resources, label.fontMaterial);
+    request.pixelSize = static_cast<int>(std::lround(label.fontSize * scale));
+    request.maxPixelSize =
+        label.enableAutoSizing ? static_cast<int>(std::lround(label.fontSizeMax * scale)) : 0;
+    request.boxWidth = std::max(0, static_cast<int>(std::lround((box.x1 - box.x0) * scale)));
+    request.boxHeight = std::max(0, static_cast<int>(std::lround((box.y1 - box.y0) * scale)));
+    request.column = static_cast<int>(label.alignment) % 3;
+    request.row = static_cast<int>(label.alignment) / 3;
+    request.characterSpacing = label.characterSpacing;
+    request.unitsToPixels = scale;
+    request.color = command.tint;
+    request.color.a = 255;
+    const auto rendered = texts_.Get(request);
+    // Pixels from the box's top left to the label's local units.
+    const auto local = [&](int px, int py) {
+        return Vector2{box.x0 + static_cast<float>(px) / scale,
+                       box.y1 - static_cast<float>(py) / scale};
+    };
+    const auto localRect = [&](const SDL_Rect& r) {
+        const Vector2 topLeft = local(r.x, r.y), bottomRight = local(r.x + r.w, r.y + r.h);
+        return LocalRect{topLeft.x, bottomRight.y, bottomRight.x, topLeft.y};
+    };
+    if (rendered.links) {
+        for (const LaidLink& link : *rendered.links) {
+            const LocalRect r = localRect(link.box);
+            const SDL_Rect s = ScreenBox(toScreen, r.x0, r.y0, r.x1, r.y1, screenHeight);
+            label.linkBoxes.push_back(
+                {link.link, engine::Rect{static_cast<float>(s.x), screenHeight - (s.y + s.h),
+                                         static_cast<float>(s.w), static_cast<float>(s.h)}});
+        }
+    }
+    if (rendered.ink.w > 0 && rendered.ink.h > 0) {
+        const LocalRect r = localRect(rendered.ink);
+        drawn.ink = ScreenBox(toScreen, r.x0, r.y0, r.x1, r.y1, screenHeight);
+        SDL_Rect inside{};
+        SDL_IntersectRect(&drawn.ink, &drawn.box, &inside);
+        // A pixel of rounding either way is not a cut.
+        drawn.fits = rendered.fits && inside.w >= drawn.ink.w - 1 && inside.h >= drawn.ink.h - 1;
+    } else {
+        drawn.fits = rendered.fits;
+    }
+    if (rendered.texture) {
+        const LocalRect placed = localRect(rendered.place);
+        DrawQuad(placed, placed, toScreen, screenHeight, rendered.texture,
+                 {255, 255, 255, command.tint.a});
+    }
+    drawnTexts_.push_back(std::move(drawn));
 }
 
 void SdlRenderer::DrawQuad(const LocalRect& quad, const LocalRect& rect,
@@ -158,12 +405,12 @@ void SdlRenderer::DrawQuad(const LocalRect& quad, const LocalRect& rect,
         return;
     }
     // The software renderer copies and fills far faster than it draws triangles.
-    const Vector2 lo = toScreen.Apply({quad.x0, quad.y0});
-    const Vector2 hi = toScreen.Apply({quad.x1, quad.y1});
-    const SDL_FRect target{lo.x, screenHeight - hi.y, hi.x - lo.x, hi.y - lo.y};
+    // Whole pixels, so a picture made at its drawn size is copied without scaling.
+    const SDL_Rect target = ScreenBox(toScreen, quad.x0, quad.y0, quad.x1, quad.y1, screenHeight);
+    if (target.w <= 0 || target.h <= 0) return;
     if (!texture) {
         SetFillColour(renderer_, color);
-        SDL_RenderFillRectF(renderer_, &target);
+        SDL_RenderFillRect(renderer_, &target);
         return;
     }
     int tw = 0, th = 0;
@@ -176,7 +423,7 @@ void SdlRenderer::DrawQuad(const LocalRect& quad, const LocalRect& rect,
                           std::max(1, static_cast<int>(std::lround((vBottom - vTop) * th)))};
     SDL_SetTextureColorMod(texture, color.r, color.g, color.b);
     SDL_SetTextureAlphaMod(texture, color.a);
-    SDL_RenderCopyF(renderer_, texture, &source, &target);
+    SDL_RenderCopy(renderer_, texture, &source, &target);
 }
 
 void SdlRenderer::DrawPlate(const SDL_Rect& target, SDL_Color color) {

@@ -1,5 +1,10 @@
 #include "backends/sdl/SdlTextCache.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include "backends/sdl/FontFiles.h"
+#include "backends/sdl/TextComposer.h"
 #include "engine/Log.h"
 
 namespace backends {
@@ -9,10 +14,8 @@ namespace {
 // Texts that change every frame (a clock) would otherwise pile up.
 constexpr std::size_t kMaxTexts = 512;
 constexpr int kMaxPixelSize = 512;
-
-struct SurfaceDeleter {
-    void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
-};
+// Auto-sizing shrinks no further than this share of the largest size.
+constexpr float kSmallestAutoSize = 0.25f;
 
 }  // namespace
 
@@ -27,40 +30,100 @@ SdlTextCache::~SdlTextCache() {
     if (ttfReady_) TTF_Quit();
 }
 
-TTF_Font* SdlTextCache::Font(const std::string& file, int pixelSize) {
-    const auto key = std::make_pair(file, pixelSize);
+TTF_Font* SdlTextCache::Font(const std::string& file, int pixelSize, bool bold, int outline) {
+    const auto key = std::make_tuple(file, pixelSize, bold, outline);
     if (auto it = fonts_.find(key); it != fonts_.end()) return it->second.get();
     std::unique_ptr<TTF_Font, FontDeleter> font(TTF_OpenFont(file.c_str(), pixelSize));
-    if (!font) engine::Debug::LogWarning("Renderer: cannot open the font " + file);
+    if (!font) {
+        engine::Debug::LogWarning("Renderer: cannot open the font " + file);
+        if (file != FontFiles::kFallbackFile)
+            font.reset(TTF_OpenFont(std::string(FontFiles::kFallbackFile).c_str(), pixelSize));
+    }
+    if (font) {
+        if (bold) TTF_SetFontStyle(font.get(), TTF_STYLE_BOLD);
+        if (outline > 0) TTF_SetFontOutline(font.get(), outline);
+    }
     return fonts_.emplace(key, std::move(font)).first->second.get();
 }
 
-SdlTextCache::Rendered SdlTextCache::Get(const std::string& fontFile, int pixelSize,
-                                         const std::string& text, int wrapWidth, LineAlign align) {
-    if (!ttfReady_ || text.empty() || pixelSize < 1 || pixelSize > kMaxPixelSize) return {};
-    Key key{fontFile, pixelSize, text, wrapWidth, align};
-    if (auto it = texts_.find(key); it != texts_.end())
-        return {it->second.texture.get(), it->second.width, it->second.height};
-    TTF_Font* font = Font(fontFile, pixelSize);
-    if (!font) return {};
-    if (texts_.size() >= kMaxTexts) texts_.clear();
-    TTF_SetFontWrappedAlign(font, align == LineAlign::Center  ? TTF_WRAPPED_ALIGN_CENTER
-                                  : align == LineAlign::Right ? TTF_WRAPPED_ALIGN_RIGHT
-                                                              : TTF_WRAPPED_ALIGN_LEFT);
-    const SDL_Color white{255, 255, 255, 255};
-    std::unique_ptr<SDL_Surface, SurfaceDeleter> surface(
-        wrapWidth > 0 ? TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), white,
-                                                       static_cast<Uint32>(wrapWidth))
-                      : TTF_RenderUTF8_Blended(font, text.c_str(), white));
-    Entry entry;
-    if (surface) {
-        entry.texture.reset(SDL_CreateTextureFromSurface(renderer_, surface.get()));
-        entry.width = surface->w;
-        entry.height = surface->h;
-        if (entry.texture) SDL_SetTextureBlendMode(entry.texture.get(), SDL_BLENDMODE_BLEND);
+TextLayout SdlTextCache::LayOut(const Request& request, const engine::RichText& rich,
+                                int pixelSize) {
+    ++layouts_;
+    TextLayoutOptions options;
+    options.pixelSize = pixelSize;
+    options.boxWidth = request.boxWidth;
+    options.boxHeight = request.boxHeight;
+    options.column = request.column;
+    options.row = request.row;
+    options.spacing = request.characterSpacing * static_cast<float>(pixelSize) / 100.0f;
+    options.unitsToPixels = request.unitsToPixels;
+    options.boldAll = request.material && request.material->bold;
+    options.color = request.color;
+    options.color.a = 255;
+    return LayOutRichText(rich, options,
+                          [&](int px, bool bold) { return Font(request.fontFile, px, bold, 0); });
+}
+
+SdlTextCache::Rendered SdlTextCache::Get(const Request& request) {
+    const int size = request.maxPixelSize > 0 ? request.maxPixelSize : request.pixelSize;
+    if (!ttfReady_ || request.text.empty() || size < 1 || size > kMaxPixelSize) return {};
+    const Uint32 rgb = static_cast<Uint32>(request.color.r) << 16 |
+                       static_cast<Uint32>(request.color.g) << 8 | request.color.b;
+    Key key{request.text,
+            request.richText,
+            request.fontFile,
+            request.materialName,
+            request.pixelSize,
+            request.maxPixelSize,
+            request.boxWidth,
+            request.boxHeight,
+            request.column,
+            request.row,
+            request.characterSpacing,
+            request.unitsToPixels,
+            rgb};
+    auto it = texts_.find(key);
+    if (it == texts_.end()) {
+        if (texts_.size() >= kMaxTexts) texts_.clear();
+        engine::RichText rich;
+        if (request.richText)
+            rich = engine::ParseRichText(request.text);
+        else
+            rich.runs.push_back({request.text});
+        TextLayout layout = LayOut(request, rich, size);
+        if (request.maxPixelSize > 0 && !layout.fits) {
+            // The largest size that fits, by halving the range between the smallest and this.
+            int lo = std::max(1, static_cast<int>(std::lround(size * kSmallestAutoSize)));
+            int hi = size - 1;
+            TextLayout best = LayOut(request, rich, lo);
+            while (lo < hi) {
+                const int mid = (lo + hi + 1) / 2;
+                TextLayout trial = LayOut(request, rich, mid);
+                if (trial.fits) {
+                    lo = mid;
+                    best = std::move(trial);
+                } else {
+                    hi = mid - 1;
+                }
+            }
+            layout = std::move(best);
+        }
+        Entry entry;
+        auto composed = ComposeText(layout, request.material, [&](int px, bool bold, int outline) {
+            return Font(request.fontFile, px, bold, outline);
+        });
+        if (composed.surface) {
+            entry.texture.reset(SDL_CreateTextureFromSurface(renderer_, composed.surface.get()));
+            entry.place = {composed.x, composed.y, composed.surface->w, composed.surface->h};
+            if (entry.texture) SDL_SetTextureBlendMode(entry.texture.get(), SDL_BLENDMODE_BLEND);
+        }
+        entry.ink = composed.ink;
+        entry.fits = layout.fits;
+        entry.links = std::move(layout.links);
+        it = texts_.emplace(std::move(key), std::move(entry)).first;
     }
-    auto& stored = texts_.emplace(std::move(key), std::move(entry)).first->second;
-    return {stored.texture.get(), stored.width, stored.height};
+    const Entry& e = it->second;
+    return {e.texture.get(), e.place, e.ink, e.fits, &e.links};
 }
 
 }  // namespace backends

@@ -3,31 +3,52 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
+#include <compare>
 #include <map>
 #include <memory>
 #include <string>
 #include <tuple>
+#include <vector>
+
+#include "backends/sdl/GlowMaterial.h"
+#include "backends/sdl/RichTextLayout.h"
 
 namespace backends {
 
-// Label texts rendered once in white (tinted when drawn) and kept while they are asked for.
+// Label texts laid out and drawn once per look (text, font, size, box, colour, material) and
+// kept as textures while they are asked for.
 class SdlTextCache {
   public:
+    // What decides a label's picture; equal requests share one texture.
+    struct Request {
+        std::string text;
+        bool richText = true;
+        std::string fontFile;
+        std::string materialName;
+        const GlowMaterial* material = nullptr;  // the material behind materialName
+        int pixelSize = 16;
+        int maxPixelSize = 0;  // above 0: the largest size from which the text shrinks to fit
+        int boxWidth = 0, boxHeight = 0;
+        int column = 0, row = 0;
+        float characterSpacing = 0;  // hundredths of the font size
+        float unitsToPixels = 1;
+        SDL_Color color{255, 255, 255, 255};  // alpha left out: it is applied when drawn
+    };
     struct Rendered {
-        SDL_Texture* texture = nullptr;
-        int width = 0;
-        int height = 0;
+        SDL_Texture* texture = nullptr;  // nullptr: nothing to draw
+        SDL_Rect place{};                // of the texture, in pixels from the box's top left
+        SDL_Rect ink{};                  // of the glyphs, likewise
+        bool fits = true;
+        const std::vector<LaidLink>* links = nullptr;
     };
     explicit SdlTextCache(SDL_Renderer* renderer);
     ~SdlTextCache();
     SdlTextCache(const SdlTextCache&) = delete;
     SdlTextCache& operator=(const SdlTextCache&) = delete;
 
-    enum class LineAlign { Left, Center, Right };
-    // The text in the font file at a pixel size, wrapped at wrapWidth pixels (0: no wrap),
-    // its lines aligned within the block.
-    Rendered Get(const std::string& fontFile, int pixelSize, const std::string& text, int wrapWidth,
-                 LineAlign align = LineAlign::Left);
+    Rendered Get(const Request& request);
+    // Layouts done since construction; a label that did not change costs none.
+    int layoutCount() const { return layouts_; }
 
   private:
     struct FontDeleter {
@@ -38,15 +59,21 @@ class SdlTextCache {
     };
     struct Entry {
         std::unique_ptr<SDL_Texture, TextureDeleter> texture;
-        int width = 0;
-        int height = 0;
+        SDL_Rect place{};
+        SDL_Rect ink{};
+        bool fits = true;
+        std::vector<LaidLink> links;
     };
-    using Key = std::tuple<std::string, int, std::string, int, LineAlign>;
-    TTF_Font* Font(const std::string& file, int pixelSize);
+    using Key = std::tuple<std::string, bool, std::string, std::string, int, int, int, int, int,
+                           int, float, float, Uint32>;
+    TTF_Font* Font(const std::string& file, int pixelSize, bool bold, int outline);
+    TextLayout LayOut(const Request& request, const engine::RichText& rich, int pixelSize);
 
     SDL_Renderer* renderer_;
     bool ttfReady_ = false;
-    std::map<std::pair<std::string, int>, std::unique_ptr<TTF_Font, FontDeleter>> fonts_;
+    int layouts_ = 0;
+    std::map<std::tuple<std::string, int, bool, int>, std::unique_ptr<TTF_Font, FontDeleter>>
+        fonts_;
     std::map<Key, Entry> texts_;
 };
 

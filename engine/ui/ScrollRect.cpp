@@ -124,14 +124,14 @@ void ScrollRect::SetNormalizedPosition(Vector2 target) {
     };
     position.x += axis(view.min.x, view.max.x, content.min.x, content.max.x, target.x);
     position.y += axis(view.min.y, view.max.y, content.min.y, content.max.y, target.y);
-    velocity = {};
+    StopMovement();
     SetContentPosition(position);
 }
 
 void ScrollRect::OnBeginDrag(const PointerEventData& event) {
     if (!isActiveAndEnabled() || !content_) return;
     dragging_ = true;
-    velocity = {};
+    StopMovement();
     dragStartPointer_ = event.position;
     dragStartContent_ = content_->rectTransform().anchoredPosition;
 }
@@ -166,9 +166,30 @@ void ScrollRect::OnScroll(const PointerEventData& event) {
         if (std::fabs(delta.y) > std::fabs(delta.x)) delta.x = delta.y;
         delta.y = 0;
     }
+    if (wheelGlideSeconds > 0) {
+        // A wheel step replaces a fling still under way.
+        velocity = {};
+        wheelRemaining_ += delta * scrollSensitivity;
+        return;
+    }
     Vector2 position = content_->rectTransform().anchoredPosition + delta * scrollSensitivity;
     if (movementType == MovementType::Clamped) position += OffsetToBounds(position);
     SetContentPosition(position);
+}
+
+void ScrollRect::GlideWheel(Vector2& position, float dt) {
+    if (wheelRemaining_ == Vector2{}) return;
+    const float share = wheelGlideSeconds > 0 ? 1 - std::exp(-dt / wheelGlideSeconds) : 1.0f;
+    // The last fraction of a unit goes at once, so that a step ends on its exact distance.
+    const Vector2 step = (wheelRemaining_ * (1 - share)).Length() < 0.01f ? wheelRemaining_
+                                                                          : wheelRemaining_ * share;
+    position += step;
+    wheelRemaining_ = wheelRemaining_ - step;
+    if (movementType == MovementType::Unrestricted) return;
+    const Vector2 offset = OffsetToBounds(position);
+    position += offset;
+    if (offset.x != 0) wheelRemaining_.x = 0;
+    if (offset.y != 0) wheelRemaining_.y = 0;
 }
 
 void ScrollRect::LateUpdate() {
@@ -178,6 +199,7 @@ void ScrollRect::LateUpdate() {
     if (dt <= 0) return;
     Vector2 position = c->rectTransform().anchoredPosition;
     if (!dragging_) {
+        GlideWheel(position, dt);
         const Vector2 offset = OffsetToBounds(position);
         float* axes[2] = {&position.x, &position.y};
         float* speeds[2] = {&velocity.x, &velocity.y};

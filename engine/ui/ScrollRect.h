@@ -26,7 +26,10 @@ class ScrollRect : public Component, public DragHandler, public ScrollHandler {
     float elasticity = 0.1f;  // seconds to spring back in elastic mode
     bool inertia = true;
     float decelerationRate = 0.135f;  // share of the velocity left after one second
-    float scrollSensitivity = 1.0f;
+    float scrollSensitivity = 1.0f;   // canvas units per wheel step
+    // Seconds over which a wheel step eases in (about two thirds of it within this time);
+    // 0 moves at once. Within bounds the step stops at the edge instead of stretching.
+    float wheelGlideSeconds = 0.0f;
     Vector2 velocity;  // canvas units per second
 
     // Raised with the normalized position whenever the content moves.
@@ -36,7 +39,10 @@ class ScrollRect : public Component, public DragHandler, public ScrollHandler {
     // 0 is the left or bottom end, 1 the right or top end; 0 along an axis with nothing to scroll.
     Vector2 normalizedPosition() const;
     void SetNormalizedPosition(Vector2 position);
-    void StopMovement() { velocity = {}; }
+    void StopMovement() {
+        velocity = {};
+        wheelRemaining_ = {};
+    }
 
     void OnBeginDrag(const PointerEventData& event) override;
     void OnDrag(const PointerEventData& event) override;
@@ -56,12 +62,15 @@ class ScrollRect : public Component, public DragHandler, public ScrollHandler {
     Vector2 OffsetToBounds(Vector2 position) const;
     Vector2 ScreenToLocalDelta(Vector2 screenDelta) const;
     void SetContentPosition(Vector2 position);
+    // Moves the position by the share of the wheel's distance due in this step.
+    void GlideWheel(Vector2& position, float dt);
 
     Weak<GameObject> content_;
     bool dragging_ = false;
     Vector2 dragStartContent_;
     Vector2 dragStartPointer_;
     Vector2 previousPosition_;
+    Vector2 wheelRemaining_;  // wheel distance still to glide
 };
 
 }  // namespace engine

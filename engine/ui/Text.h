@@ -1,13 +1,15 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "engine/ui/Graphic.h"
+#include "engine/ui/TextLinks.h"
 
 namespace engine {
 
-// A text label: the text, its font by resource name, size, alignment and colour. Rich-text
-// markup in the text is drawn by the renderer when richText is set.
+// A text label: the text, its font by resource name, size, alignment, colour and glow.
+// Rich-text markup in the text is drawn by the renderer when richText is set.
 class Text : public Graphic {
   public:
     enum class Alignment {
@@ -27,6 +29,16 @@ class Text : public Graphic {
     float fontSize = 36.0f;
     Alignment alignment = Alignment::MiddleCenter;
     bool richText = true;
+    // The glow material by resource name; empty: the font's own look, without glow.
+    std::string fontMaterial;
+    // Extra space after each character, in hundredths of the font size.
+    float characterSpacing = 0.0f;
+    // Shrinks the text from fontSizeMax until it fits its rectangle.
+    bool enableAutoSizing = false;
+    float fontSizeMax = 72.0f;
+
+    // The screen boxes of the links as last drawn; empty until a renderer lays the label out.
+    std::vector<TextLinkBox> linkBoxes;
 };
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 #include "app/scenes/LoadingScene.h"
 #include "app/scenes/SplashScene.h"
 #include "app/scenes/StartingScene.h"
+#include "drive/BuddyControlScene.h"
 #include "engine/Engine.h"
 #include "menus/MainMenuScene.h"
 #include "pairing/PairingScene.h"
@@ -18,6 +19,7 @@ void RegisterAppScenes(engine::Engine& engine) {
     engine.RegisterScene(std::string(SceneNames::PairingScene), &BuildPairingScene);
     engine.RegisterScene(std::string(SceneNames::LoadingScene), &BuildLoadingScene);
     engine.RegisterScene(std::string(SceneNames::MainMenuScene), &BuildMainMenuScene);
+    engine.RegisterScene(std::string(SceneNames::BuddyControlScene), &BuildBuddyControlScene);
 }
 
 }  // namespace kelvan

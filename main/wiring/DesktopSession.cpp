@@ -8,9 +8,11 @@
 #include "backends/sdl/Screenshot.h"
 #include "backends/sdl/SdlApp.h"
 #include "backends/sdl/SdlRenderer.h"
+#include "backends/sdl/SdlVideoTextures.h"
 #include "backends/sdl/SdlWindow.h"
 #include "main/wiring/HeadlessSession.h"
 #include "scenario/AppOptions.h"
+#include "toywindow/ToyWindow.h"
 
 namespace kelvan {
 
@@ -26,28 +28,57 @@ backends::SdlWindow::Options WindowOptions(const AppOptions& options) {
     return w;
 }
 
+bool WantsToyWindow(const AppOptions& options) {
+    return options.toyWindow && options.toy == "sim";
+}
+
 AppOptions WithScreenOfWindow(AppOptions options, const backends::SdlWindow& window) {
     window.SizeInPixels(options.screenWidth, options.screenHeight);
     return options;
+}
+
+// A person at the window hears and sees everything; a scenario keeps the recorded sound and
+// timed videos, so its run and trace are the same on every machine.
+HeadlessSession::Media MediaFor(const AppOptions& options) {
+    return options.scenario.empty() ? HeadlessSession::Media::Played
+                                    : HeadlessSession::Media::Recorded;
 }
 
 }  // namespace
 
 DesktopSession::DesktopSession(const AppOptions& options, std::ostream& trace)
     : window_(std::make_unique<backends::SdlWindow>(WindowOptions(options))),
-      session_(std::make_unique<HeadlessSession>(WithScreenOfWindow(options, *window_), trace)) {}
+      session_(std::make_unique<HeadlessSession>(WithScreenOfWindow(options, *window_), trace,
+                                                 MediaFor(options))) {
+    if (const auto* videos = session_->playedVideos())
+        videoTextures_ = std::make_unique<backends::SdlVideoTextures>(window_->renderer(), *videos);
+    if (!WantsToyWindow(options)) return;
+    toywindow::ToyWindow::Options toyOptions;
+    toyOptions.software = !options.screenshotToy.empty();
+    toyOptions.beside = window_->window();
+    toyWindow_ = std::make_unique<toywindow::ToyWindow>(session_->world(), toyOptions);
+}
 
 DesktopSession::~DesktopSession() {
+    videoTextures_.reset();
+    toyWindow_.reset();
     session_.reset();
     window_.reset();
 }
 
 void DesktopSession::RunUntilClosed() {
-    backends::RunSdlApp(session_->engine(), *window_);
+    backends::SdlAppHooks hooks;
+    if (toyWindow_) {
+        hooks.onEvent = [this](SDL_Event& event) { return toyWindow_->HandleEvent(event); };
+        hooks.afterFrame = [this] { toyWindow_->Draw(); };
+    }
+    if (videoTextures_)
+        hooks.externalTextures = [this](std::uint64_t id) { return videoTextures_->Texture(id); };
+    backends::RunSdlApp(session_->engine(), *window_, hooks);
 }
 
 int DesktopSession::RunScenario(const std::vector<scenario::Step>& steps,
-                                const std::string& screenshot) {
+                                const std::string& screenshot, const std::string& toyScreenshot) {
     // Only the frame where the scenario ends is drawn: drawing every stepped frame would
     // cost seconds and show nobody anything.
     const int status = session_->Run(steps);
@@ -56,6 +87,13 @@ int DesktopSession::RunScenario(const std::vector<scenario::Step>& steps,
     renderer.Draw(session_->engine());
     if (!screenshot.empty() && !backends::SaveScreenshot(window_->renderer(), screenshot)) return 2;
     SDL_RenderPresent(window_->renderer());
+    if (toyWindow_) {
+        if (!toyScreenshot.empty()) {
+            if (!toyWindow_->SaveScreenshot(toyScreenshot)) return 2;
+        } else {
+            toyWindow_->Draw();
+        }
+    }
     return status;
 }
 
@@ -95,7 +133,7 @@ int RunDesktop(const AppOptions& options, std::ostream& errors) {
             session.RunUntilClosed();
             return 0;
         }
-        return session.RunScenario(steps, options.screenshot);
+        return session.RunScenario(steps, options.screenshot, options.screenshotToy);
     } catch (const std::runtime_error& e) {
         errors << "kelvan-app: " << e.what() << "\n";
         return 2;

@@ -9,7 +9,11 @@
 #include "scenario/Scenario.h"
 
 namespace backends {
+class SdlVideoTextures;
 class SdlWindow;
+}  // namespace backends
+namespace toywindow {
+class ToyWindow;
 }
 
 namespace kelvan {
@@ -18,7 +22,9 @@ struct AppOptions;
 class HeadlessSession;
 
 // The whole app in an SDL window: the same scenes, platform services and virtual toy as a
-// headless run (sound and video recorded until their SDL backends are wired), drawn each frame.
+// headless run, drawn each frame, with sound and decoded videos when a person is at the window
+// (a scenario keeps them recorded); with the virtual toy, its own window beside the app's
+// unless asked not to.
 class DesktopSession {
   public:
     // Throws std::runtime_error when no window can be opened.
@@ -29,13 +35,17 @@ class DesktopSession {
 
     // Real time until the window closes or the app quits.
     void RunUntilClosed();
-    // The scenario at the fixed frame rate, then its last frame drawn and, when a path is
-    // given, written as PNG. 0 every step passed, 1 a step failed, 2 the picture not written.
-    int RunScenario(const std::vector<scenario::Step>& steps, const std::string& screenshot);
+    // The scenario at the fixed frame rate, then its last frame drawn in both windows and, for
+    // each path given, written as PNG. 0 every step passed, 1 a step failed, 2 a picture not
+    // written.
+    int RunScenario(const std::vector<scenario::Step>& steps, const std::string& screenshot,
+                    const std::string& toyScreenshot = {});
 
   private:
     std::unique_ptr<backends::SdlWindow> window_;
     std::unique_ptr<HeadlessSession> session_;
+    std::unique_ptr<toywindow::ToyWindow> toyWindow_;
+    std::unique_ptr<backends::SdlVideoTextures> videoTextures_;
 };
 
 // Runs kelvan-app with its window; with --scenario, runs it there. Returns the exit status.

@@ -16,6 +16,8 @@
 #include "backends/simulated/SimulatedBluetoothAdapter.h"
 #include "backends/simulated/SimulatedCentral.h"
 #include "main/wiring/AppScenes.h"
+#include "main/wiring/BluezToy.h"
+#include "main/wiring/RealtimePacer.h"
 #include "main/wiring/SimScenarioWorld.h"
 #include "main/wiring/TraceObservers.h"
 #include "main/wiring/TracingCentral.h"
@@ -93,8 +95,14 @@ HeadlessSession::HeadlessSession(const AppOptions& options, std::ostream& trace,
     auto& permissions = static_cast<backends::ScriptedPermissions&>(
         engine_.platform().Provide<platform::Permissions>(
             std::make_unique<backends::ScriptedPermissions>(engine_, dataDir / "permissions")));
-    engine_.platform().Provide<platform::BluetoothAdapter>(
-        std::make_unique<backends::SimulatedBluetoothAdapter>(world_));
+    // The toy: the virtual one in this process, or one reached over BlueZ (a real toy, or the
+    // fake BlueZ's virtual toy for tests).
+    std::unique_ptr<platform::BleCentral> toyCentral;
+    if (options.toy == "bluez")
+        toyCentral = ProvideBluezToy(engine_, options.adapter);
+    else
+        engine_.platform().Provide<platform::BluetoothAdapter>(
+            std::make_unique<backends::SimulatedBluetoothAdapter>(world_));
 
     auto& browser =
         static_cast<backends::RecordingBrowser&>(engine_.platform().Provide<platform::Browser>(
@@ -102,16 +110,24 @@ HeadlessSession::HeadlessSession(const AppOptions& options, std::ostream& trace,
     observers_ =
         std::make_unique<TraceObservers>(engine_, trace_, recordedAudio, &analytics, &browser);
     scenarioWorld_ = std::make_unique<SimScenarioWorld>(world_, permissions);
+    if (toyCentral)
+        scenarioWorld_ = std::make_unique<BluezScenarioWorld>(std::move(scenarioWorld_));
+    else
+        toyCentral = std::make_unique<backends::SimulatedCentral>(engine_, world_);
     runner_ = std::make_unique<scenario::ScenarioRunner>(engine_, *scenarioWorld_, trace_);
     central_ = &static_cast<TracingCentral&>(
         engine_.platform().Provide<platform::BleCentral>(std::make_unique<TracingCentral>(
-            std::make_unique<backends::SimulatedCentral>(engine_, world_),
+            std::move(toyCentral),
             [this](std::span<const std::uint8_t> p) {
                 observers_->PacketWritten(p);
                 runner_->PacketWritten(p);
             },
             [this](std::span<const std::uint8_t> p) { observers_->PacketReceived(p); })));
-    runner_->afterFrame = [this] { observers_->AfterFrame(); };
+    if (options.realtime) pacer_ = std::make_unique<RealtimePacer>(engine_.FixedStep());
+    runner_->afterFrame = [this] {
+        observers_->AfterFrame();
+        if (pacer_) pacer_->AfterFrame();
+    };
 
     RegisterAppScenes(engine_);
     engine_.LoadScene("StartingScene");

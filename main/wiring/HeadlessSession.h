@@ -21,7 +21,7 @@ class VirtualWorld;
 namespace kelvan {
 
 struct AppOptions;
-class SimScenarioWorld;
+class RealtimePacer;
 class TraceObservers;
 class TracingCentral;
 
@@ -52,7 +52,8 @@ class HeadlessSession {
     scenario::TraceWriter trace_;
     std::shared_ptr<sim::VirtualWorld> world_;
     std::unique_ptr<TraceObservers> observers_;
-    std::unique_ptr<SimScenarioWorld> scenarioWorld_;
+    std::unique_ptr<scenario::ScenarioWorld> scenarioWorld_;
+    std::unique_ptr<RealtimePacer> pacer_;
     std::unique_ptr<scenario::ScenarioRunner> runner_;
     TracingCentral* central_ = nullptr;
     const backends::FfmpegVideoPlayerFactory* playedVideos_ = nullptr;

@@ -1,6 +1,8 @@
 #include "main/wiring/SimScenarioWorld.h"
 
 #include "backends/headless/ScriptedPermissions.h"
+#include "engine/Engine.h"
+#include "engine/ui/Joystick.h"
 #include "sim/VirtualWorld.h"
 
 namespace kelvan {
@@ -70,8 +72,25 @@ std::string SimScenarioWorld::Faults(const scenario::FaultRates& rates) {
     return {};
 }
 
-std::string SimScenarioWorld::Joystick(std::optional<std::array<float, 2>>) {
-    return "there is no on-screen joystick in the app yet (it comes with drive mode)";
+// Holds the pointer where the on-screen joystick reads (h, v), or lets go, through the
+// engine's input as a finger would.
+std::string SimScenarioWorld::Joystick(std::optional<std::array<float, 2>> axes) {
+    engine::Engine* engine = engine::Engine::Current();
+    if (!engine) return "no app is running";
+    engine::Input& input = engine->input();
+    if (!axes) {
+        if (!input.GetPointer()) return "the joystick is not held";
+        input.PointerUp(input.pointerPosition());
+        return {};
+    }
+    const auto* stick = engine->FindObjectOfType<engine::Joystick>();
+    if (!stick) return "there is no on-screen joystick in this scene";
+    const engine::Vector2 point = stick->ScreenPointFor((*axes)[0], (*axes)[1]);
+    if (input.GetPointer())
+        input.PointerMove(point);
+    else
+        input.PointerDown(point);
+    return {};
 }
 
 }  // namespace kelvan

@@ -40,6 +40,46 @@ TEST(AppOptions, ReadsTheWindowOptions) {
     EXPECT_EQ(o.screenshot, "out.png");
 }
 
+TEST(AppOptions, ReadsTheToyWindowOptions) {
+    struct Case {
+        std::vector<std::string> args;
+        bool toyWindow;
+        const char* screenshotToy;
+    };
+    for (const Case& c :
+         {Case{{}, true, ""}, Case{{"--no-toy-window"}, false, ""},
+          Case{{"--scenario", "s.jsonl", "--screenshot-toy", "toy.png"}, true, "toy.png"},
+          Case{{"--scenario", "s.jsonl", "--screenshot", "app.png", "--screenshot-toy", "toy.png"},
+               true,
+               "toy.png"}}) {
+        auto result = ParseAppOptions(c.args);
+        ASSERT_TRUE(std::holds_alternative<AppOptions>(result)) << std::get<std::string>(result);
+        const auto& o = std::get<AppOptions>(result);
+        EXPECT_EQ(o.toyWindow, c.toyWindow) << c.args.size();
+        EXPECT_EQ(o.screenshotToy, c.screenshotToy) << c.args.size();
+    }
+}
+
+TEST(AppOptions, ReadsTheToyBackendOptions) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* toy;
+        const char* adapter;
+        bool realtime;
+    };
+    for (const Case& c :
+         {Case{{}, "sim", "", false}, Case{{"--toy", "sim"}, "sim", "", false},
+          Case{{"--toy", "bluez"}, "bluez", "", false},
+          Case{{"--toy", "bluez", "--adapter", "hci1", "--realtime"}, "bluez", "hci1", true}}) {
+        auto result = ParseAppOptions(c.args);
+        ASSERT_TRUE(std::holds_alternative<AppOptions>(result)) << std::get<std::string>(result);
+        const auto& o = std::get<AppOptions>(result);
+        EXPECT_EQ(o.toy, c.toy) << c.args.size();
+        EXPECT_EQ(o.adapter, c.adapter) << c.args.size();
+        EXPECT_EQ(o.realtime, c.realtime) << c.args.size();
+    }
+}
+
 TEST(AppOptions, WindowDefaultsTo1280By720) {
     const auto o = std::get<AppOptions>(ParseAppOptions({}));
     EXPECT_EQ(o.windowWidth, 1280);
@@ -54,16 +94,30 @@ TEST(AppOptions, BadArgumentsSayWhatIsWrong) {
         const char* fragment;
     };
     for (const Case& c :
-         {Case{{"--fps", "0"}, "--fps"}, Case{{"--fps"}, "--fps"},
-          Case{{"--screen", "big"}, "WxH@DPI"}, Case{{"--headless"}, "--scenario"},
+         {Case{{"--fps", "0"}, "--fps"},
+          Case{{"--fps"}, "--fps"},
+          Case{{"--screen", "big"}, "WxH@DPI"},
+          Case{{"--headless"}, "--scenario"},
           Case{{"--frobnicate"}, "unknown option"},
-          Case{{"--toy", "bluez"}, "only the virtual toy"}, Case{{"--seed", "-1"}, "--seed"},
-          Case{{"--window", "800"}, "WxH"}, Case{{"--window", "800x"}, "WxH"},
-          Case{{"--window", "0x600"}, "WxH"}, Case{{"--window", "99999x600"}, "WxH"},
-          Case{{"--window"}, "WxH"}, Case{{"--screenshot"}, "--screenshot"},
+          Case{{"--toy", "radio"}, "sim (the virtual toy) or bluez"},
+          Case{{"--toy"}, "--toy"},
+          Case{{"--adapter"}, "--adapter"},
+          Case{{"--seed", "-1"}, "--seed"},
+          Case{{"--window", "800"}, "WxH"},
+          Case{{"--window", "800x"}, "WxH"},
+          Case{{"--window", "0x600"}, "WxH"},
+          Case{{"--window", "99999x600"}, "WxH"},
+          Case{{"--window"}, "WxH"},
+          Case{{"--screenshot"}, "--screenshot"},
           Case{{"--screenshot", "o.png"}, "--scenario"},
           Case{{"--headless", "--scenario", "s", "--trace", "-", "--screenshot", "o.png"},
-               "no --headless"}}) {
+               "no --headless"},
+          Case{{"--screenshot-toy"}, "--screenshot-toy"},
+          Case{{"--screenshot-toy", "t.png"}, "--scenario"},
+          Case{{"--headless", "--scenario", "s", "--trace", "-", "--screenshot-toy", "t.png"},
+               "no --headless"},
+          Case{{"--scenario", "s", "--no-toy-window", "--screenshot-toy", "t.png"},
+               "no --no-toy-window"}}) {
         auto result = ParseAppOptions(c.args);
         ASSERT_TRUE(std::holds_alternative<std::string>(result)) << c.args.front();
         EXPECT_NE(std::get<std::string>(result).find(c.fragment), std::string::npos)

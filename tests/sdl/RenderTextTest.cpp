@@ -3,7 +3,6 @@
 #include <cstring>
 
 #include "RenderFixture.h"
-#include "backends/sdl/FontFiles.h"
 #include "backends/sdl/Screenshot.h"
 #include "engine/ui/Text.h"
 #include "tests/support/TempFolder.h"
@@ -75,15 +74,6 @@ TEST_F(TextFixture, TransparentLabelDrawsNothing) {
     label.color.a = 0;
     DrawFrame();
     EXPECT_EQ(LitPixels(*this, 0, 0, 319, 239), 0);
-}
-
-TEST(FontFiles, BebasNamesUseBebasNeueAndOthersDejaVu) {
-    EXPECT_EQ(backends::FontFileFor("BEBASNEUE REGULAR SDF GLOW"),
-              "/usr/share/fonts/opentype/bebas-neue/BebasNeue-Regular.otf");
-    EXPECT_EQ(backends::FontFileFor("BebasNeue-Regular SDF"),
-              "/usr/share/fonts/opentype/bebas-neue/BebasNeue-Regular.otf");
-    EXPECT_EQ(backends::FontFileFor(""), "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
-    EXPECT_EQ(backends::FontFileFor("Roboto"), "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
 }
 
 TEST_F(RenderFixture, ScreenshotIsAPngOfTheWindowSizeWithTheFrame) {

@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "backends/sdl/SdlInput.h"
+#include "engine/Canvas.h"
 #include "engine/Engine.h"
+#include "engine/PointerHandlers.h"
+#include "engine/ui/Image.h"
 
 namespace sdltest {
 namespace {
@@ -18,6 +23,29 @@ struct InputFixture : ::testing::Test {
         e.button.button = button;
         e.button.x = x;
         e.button.y = y;
+        return e;
+    }
+    static SDL_Event Finger(Uint32 type, SDL_FingerID id, float x, float y, SDL_TouchID touch = 1) {
+        SDL_Event e{};
+        e.type = type;
+        e.tfinger.touchId = touch;
+        e.tfinger.fingerId = id;
+        e.tfinger.x = x;
+        e.tfinger.y = y;
+        return e;
+    }
+    // The mouse events SDL makes up from a touch.
+    static SDL_Event TouchMouse(Uint32 type, int x, int y) {
+        SDL_Event e{};
+        e.type = type;
+        if (type == SDL_MOUSEMOTION) {
+            e.motion.which = SDL_TOUCH_MOUSEID;
+            e.motion.x = x;
+            e.motion.y = y;
+        } else {
+            e = Button(type, x, y);
+            e.button.which = SDL_TOUCH_MOUSEID;
+        }
         return e;
     }
     static SDL_Event Key(SDL_Keycode key) {
@@ -66,6 +94,111 @@ TEST_F(InputFixture, QuitAndWindowCloseEndTheLoop) {
     close.type = SDL_WINDOWEVENT;
     close.window.event = SDL_WINDOWEVENT_CLOSE;
     EXPECT_FALSE(Send(close));
+}
+
+// Counts the presses and releases that reach an object covering the whole screen.
+class PressCounter : public engine::Component,
+                     public engine::PointerDownHandler,
+                     public engine::PointerUpHandler {
+  public:
+    int downs = 0;
+    int ups = 0;
+    void OnPointerDown(const engine::PointerEventData&) override { ++downs; }
+    void OnPointerUp(const engine::PointerEventData&) override { ++ups; }
+};
+
+struct TouchFixture : InputFixture {
+    PressCounter* counter = nullptr;
+    void SetUp() override {
+        engine.screen().width = 1280;
+        engine.screen().height = 720;
+        auto& canvas = engine.CreateObject("Canvas");
+        canvas.AddComponent<engine::Canvas>();
+        auto& pad = engine.CreateObject("Pad", &canvas);
+        pad.rectTransform().Stretch();
+        pad.AddComponent<engine::Image>();
+        counter = &pad.AddComponent<PressCounter>();
+    }
+    engine::Vector2 Position() { return engine.input().pointerPosition(); }
+};
+
+TEST_F(TouchFixture, AFingerIsThePointerAtItsShareOfTheScreenWithYFromTheBottom) {
+    Send(Finger(SDL_FINGERDOWN, 7, 0.25f, 0.75f));
+    engine.StepFrames(1);
+    EXPECT_TRUE(engine.input().GetPointerDown());
+    EXPECT_FLOAT_EQ(Position().x, 320);
+    EXPECT_FLOAT_EQ(Position().y, 180);
+    Send(Finger(SDL_FINGERMOTION, 7, 0.5f, 0.5f));
+    engine.StepFrames(1);
+    EXPECT_FLOAT_EQ(Position().x, 640);
+    EXPECT_FLOAT_EQ(Position().y, 360);
+    Send(Finger(SDL_FINGERUP, 7, 0.5f, 0.5f));
+    engine.StepFrames(1);
+    EXPECT_TRUE(engine.input().GetPointerUp());
+    EXPECT_FALSE(engine.input().GetPointer());
+    EXPECT_EQ(counter->downs, 1);
+    EXPECT_EQ(counter->ups, 1);
+}
+
+TEST_F(TouchFixture, TheMouseEventsMadeUpFromATouchAreNotASecondPress) {
+    Send(Finger(SDL_FINGERDOWN, 1, 0.5f, 0.5f));
+    Send(TouchMouse(SDL_MOUSEBUTTONDOWN, 100, 100));
+    Send(TouchMouse(SDL_MOUSEMOTION, 110, 100));
+    engine.StepFrames(1);
+    EXPECT_EQ(counter->downs, 1);
+    EXPECT_FLOAT_EQ(Position().x, 640) << "the made-up motion does not move the pointer";
+    Send(Finger(SDL_FINGERUP, 1, 0.5f, 0.5f));
+    Send(TouchMouse(SDL_MOUSEBUTTONUP, 110, 100));
+    engine.StepFrames(1);
+    EXPECT_EQ(counter->ups, 1);
+}
+
+TEST_F(TouchFixture, TheTouchesMadeUpFromTheMouseAreNotASecondPress) {
+    Send(Button(SDL_MOUSEBUTTONDOWN, 100, 100));
+    Send(Finger(SDL_FINGERDOWN, 0, 0.1f, 0.1f, SDL_MOUSE_TOUCHID));
+    engine.StepFrames(1);
+    EXPECT_EQ(counter->downs, 1);
+    EXPECT_FLOAT_EQ(Position().x, 100);
+}
+
+TEST_F(TouchFixture, ASecondFingerIsIgnoredWhileTheFirstIsDown) {
+    Send(Finger(SDL_FINGERDOWN, 1, 0.25f, 0.5f));
+    Send(Finger(SDL_FINGERDOWN, 2, 0.75f, 0.5f));
+    Send(Finger(SDL_FINGERMOTION, 2, 0.8f, 0.5f));
+    Send(Finger(SDL_FINGERUP, 2, 0.8f, 0.5f));
+    engine.StepFrames(1);
+    EXPECT_EQ(counter->downs, 1);
+    EXPECT_EQ(counter->ups, 0);
+    EXPECT_FLOAT_EQ(Position().x, 320);
+    EXPECT_TRUE(engine.input().GetPointer());
+    Send(Finger(SDL_FINGERUP, 1, 0.25f, 0.5f));
+    Send(Finger(SDL_FINGERDOWN, 2, 0.75f, 0.5f));
+    engine.StepFrames(1);
+    EXPECT_EQ(counter->ups, 1);
+    EXPECT_EQ(counter->downs, 2) << "once the first lifts, another finger may press";
+}
+
+TEST_F(TouchFixture, AFingerOutsideTheWindowIsHeldAtItsEdgeAndANanIsIgnored) {
+    Send(Finger(SDL_FINGERDOWN, 1, std::nanf(""), 0.5f));
+    engine.StepFrames(1);
+    EXPECT_EQ(counter->downs, 0);
+    Send(Finger(SDL_FINGERDOWN, 1, 0.5f, 0.5f));
+    Send(Finger(SDL_FINGERMOTION, 1, 1.5f, -0.5f));
+    engine.StepFrames(1);
+    EXPECT_FLOAT_EQ(Position().x, 1280);
+    EXPECT_FLOAT_EQ(Position().y, 720);
+}
+
+TEST_F(TouchFixture, AFingerHeldWhenTheWindowLosesFocusDoesNotBlockTheNextTouch) {
+    Send(Finger(SDL_FINGERDOWN, 1, 0.5f, 0.5f));
+    SDL_Event lost{};
+    lost.type = SDL_WINDOWEVENT;
+    lost.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+    Send(lost);
+    Send(Finger(SDL_FINGERDOWN, 2, 0.25f, 0.5f));
+    engine.StepFrames(1);
+    EXPECT_EQ(counter->downs, 2);
+    EXPECT_FLOAT_EQ(Position().x, 320);
 }
 
 }  // namespace

@@ -1,0 +1,138 @@
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <ostream>
+#include <sstream>
+#include <streambuf>
+#include <string>
+#include <vector>
+
+#include "engine/ui/Joystick.h"
+#include "main/wiring/HeadlessSession.h"
+#include "scenario/AppOptions.h"
+#include "scenario/Scenario.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Takes the trace and counts the driving commands handed to the central.
+class DrivingCommandCounter : public std::streambuf {
+  public:
+    long count = 0;
+
+  protected:
+    int overflow(int c) override {
+        if (c == '\n') {
+            if (line_.find("\"tx\":\"83 ") != std::string::npos) ++count;
+            line_.clear();
+        } else {
+            line_.push_back(static_cast<char>(c));
+        }
+        return c;
+    }
+
+  private:
+    std::string line_;
+};
+
+// From launch into the drive scene with its instructions closed and the controls unlocked.
+std::vector<kelvan::scenario::Step> IntoDriving() {
+    std::ifstream file(std::string(KELVAN_E2E_SCENARIOS) + "/drive-first-visit.jsonl");
+    std::string text;
+    for (std::string line; std::getline(file, line);) {
+        text += line + "\n";
+        if (line.find("OnCloseInstructionsButtonClicked") != std::string::npos) break;
+    }
+    text += "{\"wait\": 1.5}\n";
+    return std::get<std::vector<kelvan::scenario::Step>>(kelvan::scenario::ParseScenario(text));
+}
+
+kelvan::AppOptions FreshOptions(const fs::path& dir) {
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    kelvan::AppOptions options;
+    options.headless = true;
+    options.dataDir = dir.string();
+    return options;
+}
+
+const fs::path kDir = fs::temp_directory_path() / "kelvan-bench-drive";
+
+// A horizontal deflection that differs from its neighbour in the series, so each is a change.
+float Deflection(long k) {
+    return static_cast<float>(k % 40 - 20) / 20.0f;
+}
+
+// App time from a joystick change to its command reaching the central, over 10,000 changes;
+// reported as median and 99th percentile in milliseconds (the goal: at most one 50 ms sampling
+// interval plus one frame). The benchmark's own time is the real cost of one change.
+void BM_JoystickChangeToPacketLatency(benchmark::State& state) {
+    DrivingCommandCounter counter;
+    std::ostream trace(&counter);
+    kelvan::HeadlessSession session(FreshOptions(kDir), trace);
+    if (session.Run(IntoDriving()) != 0) {
+        state.SkipWithError("could not get into driving");
+        return;
+    }
+    engine::Engine& engine = session.engine();
+    const auto* stick = engine.FindObjectOfType<engine::Joystick>();
+    if (!stick) {
+        state.SkipWithError("no joystick");
+        return;
+    }
+    engine.input().PointerDown(stick->ScreenPointFor(0, 0.5f));
+    engine.StepFrames(10);
+    std::vector<double> latencies;
+    latencies.reserve(10000);
+    long k = 0;
+    for (auto _ : state) {
+        for (int change = 0; change < 10000; ++change, ++k) {
+            const long before = counter.count;
+            engine.input().PointerMove(stick->ScreenPointFor(Deflection(k), 0.5f));
+            int frames = 0;
+            // Frames until the command is out; the move applies at the next frame's start.
+            while (counter.count == before && frames < 60) {
+                engine.StepFrames(1);
+                ++frames;
+            }
+            latencies.push_back(frames * engine.FixedStep() * 1000.0);
+        }
+    }
+    std::sort(latencies.begin(), latencies.end());
+    state.counters["median_ms"] = latencies[latencies.size() / 2];
+    state.counters["p99_ms"] = latencies[latencies.size() * 99 / 100];
+    state.counters["max_ms"] = latencies.back();
+    state.SetItemsProcessed(static_cast<long>(latencies.size()));
+}
+BENCHMARK(BM_JoystickChangeToPacketLatency)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// One headless frame of the whole app in the drive scene while the stick moves every frame.
+void BM_DriveSceneFrameWhileDriving(benchmark::State& state) {
+    DrivingCommandCounter counter;
+    std::ostream trace(&counter);
+    kelvan::HeadlessSession session(FreshOptions(kDir), trace);
+    if (session.Run(IntoDriving()) != 0) {
+        state.SkipWithError("could not get into driving");
+        return;
+    }
+    engine::Engine& engine = session.engine();
+    const auto* stick = engine.FindObjectOfType<engine::Joystick>();
+    if (!stick) {
+        state.SkipWithError("no joystick");
+        return;
+    }
+    engine.input().PointerDown(stick->ScreenPointFor(0, 0.5f));
+    engine.StepFrames(10);
+    long k = 0;
+    for (auto _ : state) {
+        engine.input().PointerMove(stick->ScreenPointFor(Deflection(k++), 0.5f));
+        engine.StepFrames(1);
+    }
+}
+// About five and a half minutes of driving, well inside the toy's battery and the room.
+BENCHMARK(BM_DriveSceneFrameWhileDriving)->Unit(benchmark::kMicrosecond)->Iterations(20000);
+
+}  // namespace

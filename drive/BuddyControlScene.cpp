@@ -1,0 +1,318 @@
+#include "drive/BuddyControlScene.h"
+
+#include <string>
+#include <vector>
+
+#include "app/Loader.h"
+#include "app/SceneKit.h"
+#include "drive/BuddyControlAspectRatioCompensation.h"
+#include "drive/BuddyControlController.h"
+#include "drive/BuddyControlJoystickTrailControllers.h"
+#include "engine/Engine.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Joystick.h"
+#include "engine/ui/LightningPath.h"
+#include "engine/ui/ScrollRect.h"
+#include "engine/ui/Text.h"
+#include "ui/SlideIntoPosition.h"
+
+namespace kelvan {
+
+namespace {
+
+using engine::Vector2;
+using Handle = engine::Weak<BuddyControlController>;
+
+// The toy takes a command every 50 ms comfortably, and a stick sampled at 20 Hz feels direct.
+constexpr float kMsecBetweenBLEUpdates = 50.0f;
+// The glow dot then laps the ring once a second.
+constexpr float kMsecBetweenGlowUpdates = 50.0f;
+
+constexpr float kSlideSeconds = BuddyControlController::SEC_TO_COMPLETE_SLIDING;
+constexpr Vector2 kJoystickSize{520, 520};
+constexpr float kJoystickReach = 150.0f;
+constexpr Vector2 kJoystickAnchorOffset{420, 380};
+constexpr Vector2 kPanelPosition{-640, -80};
+constexpr Vector2 kPanelSize{520, 740};
+constexpr engine::Vector3 kLogoRightHandPosition{250, 960, 0};
+constexpr engine::Color kShade{0, 0, 0, 0.65f};
+
+std::string Sprite(const std::string& name) {
+    return std::string(BuddyControlController::SPRITE_FOLDER) + name;
+}
+
+template <typename F>
+std::function<void()> Call(Handle controller, F handler) {
+    return [controller, handler] {
+        if (BuddyControlController* drive = controller.get()) handler(*drive);
+    };
+}
+
+engine::GameObject& Group(engine::GameObject& parent, std::string name) {
+    auto& group = parent.engine().CreateObject(std::move(name), &parent);
+    group.rectTransform().Stretch();
+    return group;
+}
+
+SlideIntoPosition& Slides(engine::GameObject& object, Vector2 offset) {
+    auto& slide = object.AddComponent<SlideIntoPosition>();
+    slide.isUsingPositionOffsetInsteadOfAbsolute = true;
+    slide.startingPositionOffset = offset;
+    slide.durationInSecSlidingOnScreen = kSlideSeconds;
+    slide.durationInSecSlidingOffScreen = kSlideSeconds;
+    return slide;
+}
+
+// An image that shows only: it never takes the pointer from what lies under it.
+engine::Image& Picture(engine::GameObject& parent, std::string name, std::string sprite,
+                       Vector2 position, Vector2 size) {
+    auto& image = SceneKit::Image(parent, std::move(name), std::move(sprite), position, size);
+    image.raycastTarget = false;
+    return image;
+}
+
+// A transparent cover that takes every press over its area.
+engine::GameObject& Blocker(engine::GameObject& parent, std::string name) {
+    auto& blocker = SceneKit::Panel(parent, std::move(name));
+    blocker.AddComponent<engine::Image>().color = engine::Color::Clear();
+    return blocker;
+}
+
+// A scrolling panel with its rows' parent at "Scroll View/Viewport/Content".
+engine::GameObject& SequencePanel(engine::GameObject& parent, std::string name,
+                                  engine::GameObject*& content) {
+    auto& window = SceneKit::Image(parent, std::move(name), Sprite("BuddyControl_PanelWindow"),
+                                   kPanelPosition, kPanelSize)
+                       .gameObject();
+    engine::Engine& engine = parent.engine();
+    auto& scrollView = engine.CreateObject("Scroll View", &window);
+    scrollView.rectTransform().Stretch();
+    scrollView.rectTransform().sizeDelta = {-40, -60};
+    auto& viewport = engine.CreateObject("Viewport", &scrollView);
+    viewport.rectTransform().Stretch();
+    // Clear, but it takes the drags that go between the rows.
+    viewport.AddComponent<engine::Image>().color = engine::Color::Clear();
+    auto& rows = engine.CreateObject("Content", &viewport);
+    auto& rect = rows.rectTransform();
+    rect.anchorMin = {0, 1};
+    rect.anchorMax = {1, 1};
+    rect.pivot = {0.5f, 1};
+    rect.sizeDelta = {0, 0};
+    auto& scroll = scrollView.AddComponent<engine::ScrollRect>();
+    scroll.horizontal = false;
+    scroll.SetContent(&rows);
+    content = &rows;
+    return window;
+}
+
+void BuildJoystick(engine::GameObject& canvas, BuddyControlController& controller) {
+    engine::Engine& engine = canvas.engine();
+    auto& group = Group(canvas, "joystickParent");
+    Slides(group, {900, 0});
+    controller.joystickParent = group.weak();
+
+    auto& object = engine.CreateObject("joystick", &group);
+    object.rectTransform().sizeDelta = kJoystickSize;
+    auto& stick = object.AddComponent<engine::Joystick>();
+    stick.handleRange = kJoystickReach;
+    stick.anchorOffset = kJoystickAnchorOffset;
+    controller.joystick = engine::Weak<engine::Joystick>(&stick, stick.lifeToken());
+
+    // The base takes the touch; everything drawn over it only shows.
+    auto& base = SceneKit::Image(object, "joystickBase_NormalMode",
+                                 Sprite("BuddyControl_JoystickBase"), {0, 0}, kJoystickSize);
+    // The turbo base stands in for the normal one, touch included.
+    auto& turboBase =
+        SceneKit::Image(object, "joystickBase_TurboMode", Sprite("BuddyControl_JoystickBase_Turbo"),
+                        {0, 0}, kJoystickSize);
+    turboBase.gameObject().SetActive(false);
+    controller.joystickBase_NormalMode = engine::Weak<engine::Image>(&base, base.lifeToken());
+    controller.joystickBase_TurboMode =
+        engine::Weak<engine::Image>(&turboBase, turboBase.lifeToken());
+
+    auto& ring1 =
+        Picture(object, "joystickCircle1", Sprite("BuddyControl_TrailRing1"), {0, 0}, {360, 360});
+    auto& ring2 =
+        Picture(object, "joystickCircle2", Sprite("BuddyControl_TrailRing2"), {0, 0}, {300, 300});
+    controller.joystickCircle1 = engine::Weak<engine::Image>(&ring1, ring1.lifeToken());
+    controller.joystickCircle2 = engine::Weak<engine::Image>(&ring2, ring2.lifeToken());
+
+    auto& white =
+        Picture(object, "joystickWhiteGlow", Sprite("BuddyControl_GlowWhite"), {0, 0}, {56, 56});
+    auto& green =
+        Picture(object, "joystickGreenGlow", Sprite("BuddyControl_GlowGreen"), {0, 0}, {72, 72});
+    controller.joystickWhiteGlow = white.gameObject().weak();
+    controller.joystickGreenGlow = green.gameObject().weak();
+
+    auto& knob = Picture(object, "knob", Sprite("BuddyControl_JoystickKnob"), {0, 0}, {200, 200});
+    stick.knob = knob.gameObject().weak();
+    ring1.gameObject().AddComponent<BuddyControlJoystickCircle1TrailController>().joystick =
+        knob.gameObject().weak();
+    ring2.gameObject().AddComponent<BuddyControlJoystickCircle2TrailController>().joystick =
+        knob.gameObject().weak();
+
+    auto& hands = Picture(object, "hands", Sprite("BuddyControl_Hands"), {0, -40}, {300, 220});
+    hands.gameObject().AddComponent<BuddyControlAspectRatioCompensation_Hands>();
+    controller.hands = hands.gameObject().weak();
+
+    // One electricity effect for each side the joystick can sit on.
+    for (const bool right : {true, false}) {
+        auto& effect = engine.CreateObject(
+            right ? "electricityEffects_RightHandMode" : "electricityEffects_LeftHandMode", &group);
+        auto& rect = effect.rectTransform();
+        rect.anchorMin = rect.anchorMax = {right ? 1.0f : 0.0f, 0};
+        rect.anchoredPosition = {right ? -kJoystickAnchorOffset.x : kJoystickAnchorOffset.x,
+                                 kJoystickAnchorOffset.y};
+        rect.sizeDelta = kJoystickSize;
+        for (int i = 0; i < 4; ++i) {
+            auto& bolt = engine.CreateObject("bolt" + std::to_string(i), &effect);
+            auto& path = bolt.AddComponent<engine::LightningPath>();
+            const float sx = (i % 2 == 0) ? 1.0f : -1.0f;
+            const float sy = (i < 2) ? 1.0f : -1.0f;
+            path.points = {{sx * 120, sy * 120}, {sx * 200, sy * 150}, {sx * 250, sy * 250}};
+        }
+        effect.SetActive(false);
+        (right ? controller.electricityEffects_RightHandMode
+               : controller.electricityEffects_LeftHandMode) = effect.weak();
+    }
+}
+
+void BuildPanels(engine::GameObject& panel, BuddyControlController& controller, Handle handle) {
+    engine::GameObject* content = nullptr;
+    auto& expressions = SequencePanel(panel, "expressionsWindow", content);
+    controller.expressionsWindow = expressions.weak();
+    controller.expressionsContent = content->weak();
+    auto& impressions = SequencePanel(panel, "impressionsWindow", content);
+    controller.impressionsWindow = impressions.weak();
+    controller.impressionsContent = content->weak();
+    impressions.SetActive(false);
+
+    auto& record = SceneKit::Image(panel, "recordWindow", Sprite("BuddyControl_PanelWindow"),
+                                   kPanelPosition, kPanelSize)
+                       .gameObject();
+    auto& recordLabel =
+        SceneKit::Label(record, "RecordLabel", "DRIVE_RECORD_TEXT", {0, 0}, {440, 400}, 44);
+    record.SetActive(false);
+    controller.recordWindow = record.weak();
+    controller.objectImagesThatDontReverse.push_back(recordLabel.gameObject().weak());
+
+    // The three tabs above the panel.
+    struct Tab {
+        const char* handler;
+        const char* sprite;
+        void (BuddyControlController::*call)();
+    };
+    const Tab tabs[] = {
+        {"OnDefaultButtonClicked", "BuddyControl_Tab_Expressions",
+         &BuddyControlController::OnDefaultButtonClicked},
+        {"OnRecordButtonClicked", "BuddyControl_Tab_Record",
+         &BuddyControlController::OnRecordButtonClicked},
+        {"OnImpressionsButtonClicked", "BuddyControl_Tab_Impressions",
+         &BuddyControlController::OnImpressionsButtonClicked},
+    };
+    for (int i = 0; i < 3; ++i) {
+        const auto call = tabs[i].call;
+        auto& tab = SceneKit::Button(
+            panel, tabs[i].handler, Sprite(tabs[i].sprite), {kPanelPosition.x - 170 + i * 170, 360},
+            {150, 110}, Call(handle, [call](BuddyControlController& c) { (c.*call)(); }));
+        controller.objectImagesThatDontReverse.push_back(tab.gameObject().weak());
+    }
+}
+
+void BuildControls(engine::GameObject& panel, BuddyControlController& controller, Handle handle) {
+    auto& back = SceneKit::Button(
+        panel, "OnBackButtonClicked", Sprite("BuddyControl_BackButton"), {-860, 480}, {120, 100},
+        Call(handle, [](BuddyControlController& c) { c.OnBackButtonClicked(); }));
+    (void)back;
+    auto& help = SceneKit::Button(
+        panel, "OnHelpButtonClicked", Sprite("BuddyControl_HelpButton"), {860, 480}, {100, 100},
+        Call(handle, [](BuddyControlController& c) { c.OnHelpButtonClicked(); }));
+    controller.objectImagesThatDontReverse.push_back(help.gameObject().weak());
+
+    auto& turbo = SceneKit::Button(
+        panel, "turboButton", Sprite("BuddyControl_TurboButton"), {120, -330}, {200, 200},
+        Call(handle, [](BuddyControlController& c) { c.OnTurboModeButtonClicked(); }));
+    auto& turboLabel = SceneKit::Label(turbo.gameObject(), "TurboLabel", "DRIVE_TURBO",
+                                       {75.44f, -104.1001f}, {220, 70}, 44);
+    (void)turboLabel;
+    controller.turboButton = turbo.gameObject().weak();
+
+    // The hand selector: the two "active" halves carry the buttons.
+    auto selector = [&](const char* name, const char* sprite, Vector2 at, bool button) {
+        if (button)
+            return SceneKit::Button(
+                       panel, name, Sprite(sprite), at, {110, 130},
+                       Call(handle, [](BuddyControlController& c) { c.ToggleLeftRightHandMode(); }))
+                .gameObject()
+                .weak();
+        return Picture(panel, name, Sprite(sprite), at, {110, 130}).gameObject().weak();
+    };
+    controller.leftHandSelected =
+        selector("leftHandSelected", "BuddyControl_HandLeft_Selected", {-300, -440}, false);
+    controller.leftHandUnselected =
+        selector("leftHandUnselected", "BuddyControl_HandLeft_Unselected", {-300, -440}, true);
+    controller.rightHandSelected =
+        selector("rightHandSelected", "BuddyControl_HandRight_Selected", {-180, -440}, true);
+    controller.rightHandUnselected =
+        selector("rightHandUnselected", "BuddyControl_HandRight_Unselected", {-180, -440}, false);
+}
+
+void BuildInstructions(engine::GameObject& canvas, BuddyControlController& controller,
+                       Handle handle) {
+    auto& instructions = SceneKit::Panel(canvas, "instructions");
+    instructions.AddComponent<engine::Image>().color = kShade;
+    Picture(instructions, "Window", Sprite("BuddyControl_InstructionsPanel"), {0, 0}, {1280, 820});
+    SceneKit::Label(instructions, "Head", "DRIVE_INSTRUCTIONS_HEAD", {0, 300}, {1100, 110}, 64);
+    SceneKit::Label(instructions, "Text", "DRIVE_INSTRUCTIONS_TEXT", {120, 40}, {860, 360}, 42);
+    Picture(instructions, "Hint", Sprite("BuddyControl_Hands"), {-440, 40}, {260, 190});
+    auto& close = SceneKit::Button(
+        instructions, "OnCloseInstructionsButtonClicked", Sprite("BuddyControl_CloseButton"),
+        {0, -300}, {360, 120},
+        Call(handle, [](BuddyControlController& c) { c.OnCloseInstructionsButtonClicked(); }));
+    SceneKit::Label(close.gameObject(), "Label", "BUTTON_OK", {0, 0}, {320, 100}, 52);
+    instructions.SetActive(false);
+    controller.instructions = instructions.weak();
+}
+
+}  // namespace
+
+void BuildBuddyControlScene(engine::Engine& engine) {
+    // First, so the state keeper exists before anything else of the scene wakes.
+    engine.CreateObject("Loader").AddComponent<Loader>();
+    // Before the sliding panels, so the layout is in place when they note their places.
+    auto& controller =
+        engine.CreateObject("BuddyControlController").AddComponent<BuddyControlController>();
+    const Handle handle(&controller, controller.lifeToken());
+    controller.msecBetweenBLEUpdates = kMsecBetweenBLEUpdates;
+    controller.msecBetweenGlowUpdates = kMsecBetweenGlowUpdates;
+    controller.moonriseLogoRightHandPosition = kLogoRightHandPosition;
+
+    auto& canvas = SceneKit::Canvas(engine, "BuddyControlCanvas");
+    Picture(canvas, "Background", Sprite("BuddyControl_Background"), {0, 0}, {1920, 1080})
+        .gameObject()
+        .rectTransform()
+        .Stretch();
+
+    auto& reversible = Group(canvas, "reversiblePanel");
+    controller.reversiblePanel = reversible.weak();
+    auto& panels = Group(reversible, "panels");
+    Slides(panels, {-900, 0});
+    BuildPanels(panels, controller, handle);
+    auto& controls = Group(reversible, "controls");
+    Slides(controls, {0, 300});
+    BuildControls(controls, controller, handle);
+
+    BuildJoystick(canvas, controller);
+
+    auto& logo = Picture(canvas, "moonriseLogo", Sprite("BuddyControl_Logo"), {0, 0}, {380, 150});
+    Slides(logo.gameObject(), {0, 300});
+    controller.moonriseLogo = logo.gameObject().weak();
+
+    // Drawn over everything else, so nothing can be pressed until the panels are in.
+    controller.DisableJoystick = Blocker(canvas, "DisableJoystick").weak();
+    controller.DisableUI = Blocker(canvas, "DisableUI").weak();
+    BuildInstructions(canvas, controller, handle);
+}
+
+}  // namespace kelvan

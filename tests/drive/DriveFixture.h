@@ -1,0 +1,200 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/Constants.h"
+#include "app/GameManager.h"
+#include "app/SceneNames.h"
+#include "app/scenes/LoadingScene.h"
+#include "audio/AudioManager.h"
+#include "backends/headless/FixedDeviceInfo.h"
+#include "backends/headless/MemorySettingsStore.h"
+#include "backends/headless/RecordingAnalyticsClient.h"
+#include "backends/headless/RecordingAudioOutput.h"
+#include "backends/headless/ScriptedPermissions.h"
+#include "backends/simulated/SimulatedBluetoothAdapter.h"
+#include "backends/simulated/SimulatedCentral.h"
+#include "core/CorvaxApplication.h"
+#include "core/ServiceRegistry.h"
+#include "drive/BuddyControlController.h"
+#include "drive/BuddyControlScene.h"
+#include "drive/BuddyControlSequenceButtonController.h"
+#include "engine/Engine.h"
+#include "engine/Log.h"
+#include "engine/testing/UiDriver.h"
+#include "engine/ui/Joystick.h"
+#include "protocol/Commands.h"
+#include "protocol/HexText.h"
+#include "sim/VirtualWorld.h"
+#include "tests/support/RecordingCentral.h"
+#include "toylink/BLEManager.h"
+
+namespace drivetest {
+
+using Bytes = std::vector<std::uint8_t>;
+
+inline std::string Hex(const kelvan::Packet& packet) {
+    return kelvan::FormatHexBytes(packet.span());
+}
+
+// The process-wide core objects go away around each test, so every test starts without them.
+struct CoreSingletonsReset {
+    CoreSingletonsReset() { Reset(); }
+    ~CoreSingletonsReset() { Reset(); }
+    static void Reset() {
+        Corvax::Core::CorvaxApplication::DestroyInstance();
+        Corvax::Core::ServiceRegistry::DestroyInstance();
+    }
+};
+
+// The app as the drive scene meets it: settings, device facts, recorded audio and analytics,
+// the virtual toy behind a recording central, the long-lived link, audio manager and state
+// keeper, and the drive, main menu and loading scenes. The test brings the link up itself.
+struct DriveFixture : ::testing::Test {
+    CoreSingletonsReset reset;
+    std::vector<std::string> deviceLog;
+    engine::ScopedSubscription logSubscription{
+        engine::Debug::MessageReceived(),
+        [this](engine::LogLevel, const std::string& line) { deviceLog.push_back(line); }};
+    engine::Engine engine;
+    engine::testing::UiDriver ui{engine};
+    std::shared_ptr<sim::VirtualWorld> world = std::make_shared<sim::VirtualWorld>();
+    backends::MemorySettingsStore* settings = nullptr;
+    backends::RecordingAudioOutput* audio = nullptr;
+    backends::RecordingAnalyticsClient* analytics = nullptr;
+    testsupport::RecordingCentral* central = nullptr;
+    kelvan::BLEManager* link = nullptr;
+    kelvan::GameManager* game = nullptr;
+    kelvan::BuddyControlController* drive = nullptr;
+    std::vector<std::pair<double, std::string>> scenes;
+    engine::ScopedSubscription sceneSubscription{
+        engine.sceneLoaded, [this](const engine::Scene& scene, engine::LoadSceneMode) {
+            scenes.emplace_back(Now(), scene.name());
+        }};
+
+    DriveFixture() {
+        auto store = std::make_unique<backends::MemorySettingsStore>();
+        settings = store.get();
+        engine.SetSettingsStore(std::move(store));
+        engine.platform().Provide<platform::DeviceInfo>(
+            std::make_unique<backends::FixedDeviceInfo>());
+        audio = &static_cast<backends::RecordingAudioOutput&>(
+            engine.platform().Provide<platform::AudioOutput>(
+                std::make_unique<backends::RecordingAudioOutput>(
+                    [this] { return engine.time().timeAsDouble; })));
+        analytics = &static_cast<backends::RecordingAnalyticsClient&>(
+            engine.platform().Provide<platform::AnalyticsClient>(
+                std::make_unique<backends::RecordingAnalyticsClient>()));
+        engine.platform().Provide<platform::Permissions>(
+            std::make_unique<backends::ScriptedPermissions>(engine));
+        engine.platform().Provide<platform::BluetoothAdapter>(
+            std::make_unique<backends::SimulatedBluetoothAdapter>(world));
+        central = &static_cast<testsupport::RecordingCentral&>(
+            engine.platform().Provide<platform::BleCentral>(
+                std::make_unique<testsupport::RecordingCentral>(
+                    engine, std::make_unique<backends::SimulatedCentral>(engine, world))));
+
+        game = &Survivor("GameManager").AddComponent<kelvan::GameManager>();
+        Survivor("AudioManager").AddComponent<kelvan::AudioManager>();
+        link = &Survivor("BLEManager").AddComponent<kelvan::BLEManager>();
+        link->OKStartingBLECallback = [this] { link->StartScanningForToy(); };
+        engine.RegisterScene(std::string(kelvan::SceneNames::BuddyControlScene),
+                             &kelvan::BuildBuddyControlScene);
+        engine.RegisterScene(std::string(kelvan::SceneNames::LoadingScene),
+                             &kelvan::BuildLoadingScene);
+        // The main menu itself is not under test: an empty scene of that name will do.
+        engine.RegisterScene(std::string(kelvan::SceneNames::MainMenuScene),
+                             [](engine::Engine&) {});
+        engine.StepFrames(1);
+    }
+
+    engine::GameObject& Survivor(const std::string& name) {
+        auto& object = engine.CreateObject(name);
+        engine.DontDestroyOnLoad(object);
+        return object;
+    }
+
+    double Now() const { return engine.time().timeAsDouble; }
+
+    void ConnectToy() {
+        link->StartBLE();
+        for (int frame = 0; frame < 600 && !link->IsConnectedToToy(); ++frame)
+            engine.StepFrames(1);
+        ASSERT_TRUE(link->IsConnectedToToy()) << "the virtual toy did not connect";
+        // The link keeps the toy in app mode; give the first keep-alive time to land.
+        engine.StepSeconds(0.5);
+    }
+
+    // Loads the drive scene and runs its first frame.
+    void EnterDrive(bool visitedBefore = true) {
+        game->SetHasPlayedBuddyControl(visitedBefore);
+        engine.LoadScene(kelvan::SceneNames::BuddyControlScene);
+        engine.StepFrames(2);
+        drive = engine.FindObjectOfType<kelvan::BuddyControlController>();
+        ASSERT_NE(drive, nullptr);
+    }
+    // Enters on a later visit and waits until driving is possible.
+    void EnterAndUnlock() {
+        EnterDrive(true);
+        engine.StepSeconds(kelvan::BuddyControlController::SEC_TO_COMPLETE_SLIDING + 0.05);
+        ASSERT_TRUE(drive->canJoystickSendCommands);
+    }
+
+    engine::Joystick& Stick() { return *drive->joystick.get(); }
+    void Hold(float h, float v) {
+        const engine::Vector2 point = Stick().ScreenPointFor(h, v);
+        if (engine.input().GetPointer())
+            engine.input().PointerMove(point);
+        else
+            engine.input().PointerDown(point);
+        engine.StepFrames(1);
+    }
+    void Release() {
+        engine.input().PointerUp(engine.input().pointerPosition());
+        engine.StepFrames(1);
+    }
+
+    std::size_t Mark() const { return central->writes.size(); }
+    // Packets written since the mark, as hex text ("83 3C 00 00 00 21").
+    std::vector<std::string> WritesSince(std::size_t mark) const {
+        std::vector<std::string> out;
+        for (std::size_t i = mark; i < central->writes.size(); ++i)
+            out.push_back(kelvan::FormatHexBytes(central->writes[i].bytes));
+        return out;
+    }
+    int CountSince(std::size_t mark, const std::string& hex) const {
+        int n = 0;
+        for (const std::string& w : WritesSince(mark))
+            n += w == hex ? 1 : 0;
+        return n;
+    }
+    // Driving commands (opcode 83) written since the mark.
+    std::vector<std::string> DrivingSince(std::size_t mark) const {
+        std::vector<std::string> out;
+        for (const std::string& w : WritesSince(mark))
+            if (w.starts_with("83 ")) out.push_back(w);
+        return out;
+    }
+    std::vector<std::string> VoiceSince(std::size_t first) const {
+        std::vector<std::string> out;
+        for (std::size_t i = first; i < audio->calls().size(); ++i)
+            if (audio->calls()[i].channel == "VO") out.push_back(audio->calls()[i].clip);
+        return out;
+    }
+    bool Logged(const std::string& line) const {
+        for (const auto& l : deviceLog)
+            if (l == line) return true;
+        return false;
+    }
+    kelvan::BuddyControlController::SharedState& Shared() {
+        return kelvan::BuddyControlController::Shared(engine);
+    }
+};
+
+}  // namespace drivetest

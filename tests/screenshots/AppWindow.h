@@ -1,0 +1,56 @@
+#pragma once
+
+#include <SDL.h>
+
+#include <filesystem>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "backends/sdl/SdlRenderer.h"
+#include "backends/sdl/SdlWindow.h"
+#include "main/wiring/HeadlessSession.h"
+#include "tests/support/TempFolder.h"
+
+namespace engine {
+class GameObject;
+}
+
+namespace screenshots {
+
+// The whole app in a window of a given size on SDL's dummy driver with the software renderer,
+// with its own data folder; driven by scenario text and drawn on demand.
+class AppWindow {
+  public:
+    AppWindow(int width, int height, const std::filesystem::path& dataDir);
+    ~AppWindow();
+    AppWindow(const AppWindow&) = delete;
+    AppWindow& operator=(const AppWindow&) = delete;
+
+    // Runs JSON Lines scenario steps; an empty text when every step passed, else why not.
+    std::string Run(std::string_view jsonl);
+    void Draw();
+    // A screen rectangle of the last drawing (top-left origin), as 0xRRGGBB values.
+    std::vector<Uint32> Pixels(const SDL_Rect& area) const;
+    // Writes the last drawing as PNG; false when it cannot.
+    bool Save(const std::filesystem::path& file) const;
+    // The object's rectangle on screen, top-left origin, in pixels.
+    SDL_Rect ScreenRect(const engine::GameObject& object) const;
+
+    int width() const { return width_; }
+    int height() const { return height_; }
+    engine::Engine& engine() { return session_->engine(); }
+    const backends::SdlRenderer& renderer() const { return renderer_; }
+
+  private:
+    int width_;
+    int height_;
+    std::ostringstream trace_;
+    std::unique_ptr<backends::SdlWindow> window_;
+    backends::SdlRenderer renderer_;
+    std::unique_ptr<kelvan::HeadlessSession> session_;
+};
+
+}  // namespace screenshots

@@ -1,0 +1,63 @@
+#include "tools/fake-bluez/FakeControl.h"
+
+#include <cstdint>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "tools/fake-bluez/ToyActions.h"
+
+namespace fakebluez {
+
+FakeControl::FakeControl(sdbus::IConnection& connection, FakeBluez& fake)
+    : fake_(fake), object_(sdbus::createObject(connection, kPath)) {
+    auto& o = *object_;
+    o.registerMethod("Toy")
+        .onInterface(kInterface)
+        .implementedAs([this](const std::string& action, double x, double y, double level) {
+            return ApplyToyAction(fake_.world(), action, x, y, level);
+        });
+    o.registerMethod("SetRadio").onInterface(kInterface).implementedAs([this](bool on) {
+        fake_.SetRadio(on);
+    });
+    o.registerMethod("Faults")
+        .onInterface(kInterface)
+        .implementedAs(
+            [this](double drop, double duplicate, double truncate, double disconnectEvery) {
+                sim::FaultSettings settings;
+                settings.dropProbability = drop;
+                settings.duplicateProbability = duplicate;
+                settings.truncateProbability = truncate;
+                settings.meanSecondsBetweenDisconnects = disconnectEvery;
+                fake_.world().ConfigureFaults(settings);
+            });
+    o.registerMethod("AddTestDevice")
+        .onInterface(kInterface)
+        .implementedAs([this](const std::string& kind) { return fake_.AddTestDevice(kind); });
+    o.registerMethod("HideToyNameFor")
+        .onInterface(kInterface)
+        .implementedAs([this](double seconds) { fake_.HideToyNameFor(seconds); });
+    o.registerMethod("FailWrites").onInterface(kInterface).implementedAs([this](bool fail) {
+        fake_.FailWrites(fail);
+    });
+    o.registerMethod("OfferAcquireWrite").onInterface(kInterface).implementedAs([this](bool offer) {
+        fake_.OfferAcquireWrite(offer);
+    });
+    o.registerMethod("DelayStartNotify")
+        .onInterface(kInterface)
+        .implementedAs([this](double seconds) { fake_.DelayStartNotify(seconds); });
+    o.registerMethod("NotifyFromToy")
+        .onInterface(kInterface)
+        .implementedAs([this](const std::vector<std::vector<std::uint8_t>>& packets) {
+            fake_.NotifyFromToy(packets);
+        });
+    o.registerMethod("TakeReceived").onInterface(kInterface).implementedAs([this] {
+        std::vector<sdbus::Struct<std::int64_t, std::vector<std::uint8_t>>> out;
+        for (Receipt& r : fake_.TakeReceived())
+            out.emplace_back(r.steadyNanoseconds, std::move(r.bytes));
+        return out;
+    });
+    o.finishRegistration();
+}
+
+}  // namespace fakebluez

@@ -1,0 +1,42 @@
+#include "tools/fake-bluez/ToyActions.h"
+
+#include <algorithm>
+#include <cstdint>
+
+namespace fakebluez {
+
+std::string ApplyToyAction(sim::VirtualWorld& world, const std::string& action, double x, double y,
+                           double level) {
+    sim::ToyControl toy = world.control();
+    if (action == "press_button")
+        toy.PressPairingButton();
+    else if (action == "pick_up")
+        toy.PickUp();
+    else if (action == "put_down")
+        toy.PutDown();
+    else if (action == "knock_over")
+        toy.KnockOver(sim::Posture::OnSide);
+    else if (action == "upright")
+        toy.SetUpright();
+    else if (action == "dock")
+        toy.Dock();
+    else if (action == "undock")
+        toy.Undock();
+    else if (action == "power_off")
+        toy.PowerOff();
+    else if (action == "power_on")
+        toy.PowerOn();
+    else if (action == "intruder")
+        toy.TriggerIntruder();
+    else if (action == "ball")
+        toy.MoveBall({x, y});
+    else if (action == "battery")
+        toy.SetBatteryLevel(level);
+    else if (action == "squeak")
+        toy.SetSqueakLevel(static_cast<std::uint8_t>(std::clamp(level, 0.0, 255.0)));
+    else
+        return "unknown toy action \"" + action + "\"";
+    return {};
+}
+
+}  // namespace fakebluez

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <string>
+
+#include "sim/VirtualWorld.h"
+
+namespace fakebluez {
+
+// Does what a scenario's toy step names to the virtual toy ("press_button", "power_off", ...);
+// `x`, `y` place the ball and `level` is the battery or squeak level. Empty when done, else why
+// not.
+std::string ApplyToyAction(sim::VirtualWorld& world, const std::string& action, double x, double y,
+                           double level);
+
+}  // namespace fakebluez
