@@ -1,5 +1,7 @@
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
@@ -76,8 +78,9 @@ void BM_DesktopColdStartToTheFirstDrawnFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_DesktopColdStartToTheFirstDrawnFrame)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-// Resident memory with the app at rest in the main menu, drawn at 1280×720.
-void BM_DesktopResidentMemoryInTheMainMenu(benchmark::State& state) {
+// The app at rest in the main menu, drawn at 1280x720 for a second; the resident memory of
+// its process then, in MiB, or a negative number when the scenario failed.
+double ResidentMiBInTheMainMenu() {
     ::setenv("SDL_VIDEODRIVER", "dummy", 1);
     ::setenv("SDL_AUDIODRIVER", "dummy", 1);
     DiscardBuffer sink;
@@ -95,14 +98,45 @@ void BM_DesktopResidentMemoryInTheMainMenu(benchmark::State& state) {
         kelvan::HeadlessSession::Media::Played);
     backends::SdlRenderer renderer(window.renderer());
     window.SyncScreen(session.engine());
-    if (session.Run(steps) != 0) state.SkipWithError("the scenario failed");
-    for (auto _ : state) {
+    if (session.Run(steps) != 0) return -1.0;
+    for (int frame = 0; frame < 60; ++frame) {
         session.engine().Frame(1.0 / 60);
         renderer.Draw(session.engine());
         SDL_RenderPresent(window.renderer());
     }
-    state.counters["resident_MiB"] = ResidentMiB();
+    return ResidentMiB();
 }
-BENCHMARK(BM_DesktopResidentMemoryInTheMainMenu)->Unit(benchmark::kMillisecond)->Iterations(60);
+
+// Resident memory of the app in the main menu, measured in a process of its own so that
+// nothing this benchmark program did before counts.
+void BM_DesktopResidentMemoryInTheMainMenu(benchmark::State& state) {
+    double resident = 0.0;
+    for (auto _ : state) {
+        int pipeEnds[2];
+        if (::pipe(pipeEnds) != 0) {
+            state.SkipWithError("no pipe");
+            return;
+        }
+        const pid_t child = ::fork();
+        if (child == 0) {
+            ::close(pipeEnds[0]);
+            const double mib = ResidentMiBInTheMainMenu();
+            [[maybe_unused]] const auto written = ::write(pipeEnds[1], &mib, sizeof mib);
+            ::_exit(0);
+        }
+        ::close(pipeEnds[1]);
+        double mib = -1.0;
+        if (child < 0 || ::read(pipeEnds[0], &mib, sizeof mib) != sizeof mib) mib = -1.0;
+        ::close(pipeEnds[0]);
+        if (child > 0) ::waitpid(child, nullptr, 0);
+        if (mib < 0.0) {
+            state.SkipWithError("the main menu was not reached");
+            return;
+        }
+        resident = mib;
+    }
+    state.counters["resident_MiB"] = resident;
+}
+BENCHMARK(BM_DesktopResidentMemoryInTheMainMenu)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
