@@ -34,10 +34,14 @@ struct MainMenu {
     kelvan::HeadlessSession session{SessionOptions(dir), trace};
     bool ready = false;
 
-    MainMenu() {
+    // The first launch ends with the connected popup over the menu; closed, the menu is as a
+    // child sees it most of the time.
+    explicit MainMenu(bool closeConnectedPopup = false) {
         std::ifstream file(std::string(KELVAN_E2E_SCENARIOS) + "/first_launch.jsonl");
         std::stringstream text;
         text << file.rdbuf();
+        if (closeConnectedPopup)
+            text << "\n{\"click\": \"OnToyConnectedClosePopupButtonClicked\"}\n{\"wait\": 2}\n";
         const auto steps = std::get<std::vector<kelvan::scenario::Step>>(
             kelvan::scenario::ParseScenario(text.str()));
         ready = session.Run(steps) == 0;
@@ -69,9 +73,10 @@ double CpuSeconds() {
            static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
 
-// Drawing one main-menu frame at 1280×720 with the software renderer, text cached.
+// Drawing one main-menu frame at 1280×720 with the software renderer, text cached; with the
+// connected popup open (0) or closed (1).
 void BM_DrawMainMenuFrameSoftware(benchmark::State& state) {
-    MainMenu menu;
+    MainMenu menu(state.range(0) == 1);
     if (!menu.ready) state.SkipWithError("the scenario failed");
     backends::SdlRenderer renderer(menu.window.renderer());
     renderer.Draw(menu.session.engine());
@@ -80,7 +85,7 @@ void BM_DrawMainMenuFrameSoftware(benchmark::State& state) {
         SDL_RenderPresent(menu.window.renderer());
     }
 }
-BENCHMARK(BM_DrawMainMenuFrameSoftware)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DrawMainMenuFrameSoftware)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // Runs the app's real-time loop for some seconds; the share of one core it took, in percent.
 double CoreShareOfTheLoop(kelvan::HeadlessSession& session, backends::SdlWindow& window,
