@@ -64,7 +64,8 @@ class FakeBus {
                "busconfig.dtd\"><busconfig><listen>"
             << address_
             << "</listen><auth>EXTERNAL</auth><policy context=\"default\"><allow user=\"*\"/>"
-               "<allow own=\"*\"/><allow send_destination=\"*\"/></policy></busconfig>\n";
+               "<allow own=\"*\"/><allow send_destination=\"*\" eavesdrop=\"true\"/>"
+               "<allow receive_sender=\"*\"/></policy></busconfig>\n";
         daemon_ =
             Spawn({"dbus-daemon", "--config-file=" + (folder_ / "bus.conf").string(), "--nofork"});
         ::setenv("DBUS_SYSTEM_BUS_ADDRESS", address_.c_str(), 1);
@@ -107,7 +108,7 @@ class FakeBus {
     bool ok() const { return control_ != nullptr; }
     sdbus::IProxy& control() { return *control_; }
     std::vector<std::int64_t> ReceiptTimes() {
-        std::vector<sdbus::Struct<std::int64_t, std::vector<std::uint8_t>>> raw;
+        std::vector<sdbus::Struct<std::int64_t, std::vector<std::uint8_t>, bool>> raw;
         control_->callMethod("TakeReceived")
             .onInterface("org.kelvan.FakeBluez1")
             .storeResultsTo(raw);

@@ -59,6 +59,20 @@ BluezClient::~BluezClient() {
 // --------------------------------------------------------------------------- The object tree
 
 void BluezClient::Load() {
+    try {
+        Watch();
+    } catch (const sdbus::Error& e) {
+        // A bus that takes no match rules is as good as none: the adapter counts as absent.
+        Warn("the bus cannot be watched (" + e.getMessage() + ")");
+        matches_.clear();
+        proxies_.clear();
+        bus_ = nullptr;
+        loaded_ = true;
+        UpdatePowered();
+    }
+}
+
+void BluezClient::Watch() {
     if (!bus_) {
         loaded_ = true;
         UpdatePowered();
@@ -89,22 +103,7 @@ void BluezClient::Load() {
         "type='signal',sender='org.freedesktop.DBus',interface='org.freedesktop.DBus',"
         "member='NameOwnerChanged',arg0='org.bluez'",
         Guarded(&BluezClient::OnOwnerChanged)));
-    Proxy("/")
-        .callMethodAsync("GetManagedObjects")
-        .onInterface(kObjectManager)
-        .withTimeout(kCallTimeout)
-        .uponReplyInvoke([this](const sdbus::Error* error, const ManagedObjects& objects) {
-            if (error) {
-                Warn("no BlueZ on the bus (" + error->getMessage() + ")");
-            } else {
-                for (const auto& [path, interfaces] : objects)
-                    objects_.Add(path, interfaces);
-            }
-            loaded_ = true;
-            UpdatePowered();
-            for (auto& work : std::exchange(afterLoad_, {}))
-                work();
-        });
+    ReadTree();
 }
 
 void BluezClient::WhenLoaded(std::function<void()> work) {
@@ -177,21 +176,29 @@ void BluezClient::OnOwnerChanged(sdbus::Message& message) {
     std::string name, before, after;
     message >> name >> before >> after;
     if (name != kBluez) return;
-    // BlueZ went away or came back: start over from what it shows now.
+    // BlueZ went away or came back: start over from what it shows now. Gone, it counts as a
+    // radio switched off.
     objects_.Clear();
-    if (link_) Drop();
     discovering_ = false;
     UpdatePowered();
+    if (link_) Drop();
     if (after.empty()) return;
     loaded_ = false;
+    ReadTree();
+}
+
+void BluezClient::ReadTree() {
     Proxy("/")
         .callMethodAsync("GetManagedObjects")
         .onInterface(kObjectManager)
         .withTimeout(kCallTimeout)
         .uponReplyInvoke([this](const sdbus::Error* error, const ManagedObjects& objects) {
-            if (!error)
+            if (error) {
+                Warn("no BlueZ on the bus (" + error->getMessage() + ")");
+            } else {
                 for (const auto& [path, interfaces] : objects)
                     objects_.Add(path, interfaces);
+            }
             loaded_ = true;
             UpdatePowered();
             for (auto& work : std::exchange(afterLoad_, {}))

@@ -94,6 +94,8 @@ class BluezClient {
     };
 
     void Load();
+    void Watch();
+    void ReadTree();
     void WhenLoaded(std::function<void()> work);
     void OnInterfacesAdded(sdbus::Message& message);
     void OnInterfacesRemoved(sdbus::Message& message);

@@ -361,7 +361,7 @@ void FakeBluez::ExportGatt(Device& device) {
                         if (!d->connected) throw sdbus::Error(kFailed, "Not connected");
                         if (failWrites_ || world_->faults().WriteFails())
                             throw sdbus::Error(kFailed, "Operation failed");
-                        Receive(*d, value);
+                        Receive(*d, value, false);
                     });
             o.registerMethod("AcquireWrite")
                 .onInterface(kCharacteristic)
@@ -431,8 +431,8 @@ void FakeBluez::StartNotify(Device& device, Characteristic& c) {
 
 // --------------------------------------------------------------------------- Data
 
-void FakeBluez::Receive(Device& device, std::vector<std::uint8_t> bytes) {
-    received_.push_back({SteadyNanoseconds(), bytes});
+void FakeBluez::Receive(Device& device, std::vector<std::uint8_t> bytes, bool viaSocket) {
+    received_.push_back({SteadyNanoseconds(), bytes, viaSocket});
     if (device.peripheral.isToy) world_->WriteToToy(std::move(bytes), world_->now());
 }
 
@@ -454,7 +454,7 @@ void FakeBluez::ReadSocket(int fd) {
                 for (;;) {
                     const ssize_t n = ::recv(fd, buffer, sizeof buffer, MSG_DONTWAIT);
                     if (n > 0) {
-                        Receive(*device, std::vector<std::uint8_t>(buffer, buffer + n));
+                        Receive(*device, std::vector<std::uint8_t>(buffer, buffer + n), true);
                         continue;
                     }
                     // The other end was closed (or broke): the acquisition ends.
@@ -568,12 +568,8 @@ void FakeBluez::Tick(Clock::time_point now) {
         }
         PendingNotify pending = std::move(*it);
         it = pendingNotifies_.erase(it);
-        Characteristic* c = nullptr;
         Device* owner = nullptr;
-        for (auto& device : devices_)
-            for (auto& service : device->services)
-                for (auto& ch : service->characteristics)
-                    if (ch->path == pending.characteristicPath) c = ch.get(), owner = device.get();
+        Characteristic* c = FindCharacteristic(pending.characteristicPath, owner);
         if (!c) {
             pending.result.returnError(sdbus::Error(kFailed, "Not connected"));
             continue;
@@ -582,6 +578,17 @@ void FakeBluez::Tick(Clock::time_point now) {
         pending.result.returnResults();
     }
     if (discovering_ && nextRound_ && now >= *nextRound_) ScanRound(now);
+}
+
+FakeBluez::Characteristic* FakeBluez::FindCharacteristic(const std::string& path, Device*& owner) {
+    for (auto& device : devices_)
+        for (auto& service : device->services)
+            for (auto& c : service->characteristics)
+                if (c->path == path) {
+                    owner = device.get();
+                    return c.get();
+                }
+    return nullptr;
 }
 
 FakeBluez::Device* FakeBluez::Toy() {

@@ -18,6 +18,7 @@ namespace fakebluez {
 struct Receipt {
     std::int64_t steadyNanoseconds = 0;
     std::vector<std::uint8_t> bytes;
+    bool viaSocket = false;  // on an acquired socket, not through WriteValue
 };
 
 // What BlueZ shows on D-Bus of one adapter and the devices the virtual world has in range:
@@ -69,11 +70,12 @@ class FakeBluez {
     void Disconnect(Device& device);
     void ExportGatt(Device& device);
     void RemoveGatt(Device& device);
-    void Receive(Device& device, std::vector<std::uint8_t> bytes);
+    void Receive(Device& device, std::vector<std::uint8_t> bytes, bool viaSocket);
     void StartNotify(Device& device, Characteristic& c);
     void ForwardToyNotifications();
     void Notify(Characteristic& c, std::vector<std::uint8_t> bytes);
     void CloseSocket(Characteristic& c);
+    Characteristic* FindCharacteristic(const std::string& path, Device*& owner);
     Device* Toy();
     Characteristic* ToyNotifyCharacteristic();
 

@@ -52,9 +52,9 @@ FakeControl::FakeControl(sdbus::IConnection& connection, FakeBluez& fake)
             fake_.NotifyFromToy(packets);
         });
     o.registerMethod("TakeReceived").onInterface(kInterface).implementedAs([this] {
-        std::vector<sdbus::Struct<std::int64_t, std::vector<std::uint8_t>>> out;
+        std::vector<sdbus::Struct<std::int64_t, std::vector<std::uint8_t>, bool>> out;
         for (Receipt& r : fake_.TakeReceived())
-            out.emplace_back(r.steadyNanoseconds, std::move(r.bytes));
+            out.emplace_back(r.steadyNanoseconds, std::move(r.bytes), r.viaSocket);
         return out;
     });
     o.finishRegistration();
