@@ -29,7 +29,7 @@ class ScrollRect : public Component, public DragHandler, public ScrollHandler {
     float scrollSensitivity = 1.0f;   // canvas units per wheel step
     // Seconds over which a wheel step eases in (about two thirds of it within this time);
     // 0 moves at once. Within bounds the step stops at the edge instead of stretching.
-    float wheelGlideSeconds = 0.0f;
+    float wheelGlideSeconds = 0.1f;
     Vector2 velocity;  // canvas units per second
 
     // Raised with the normalized position whenever the content moves.

@@ -223,6 +223,10 @@ TEST_F(ScrollTest, WheelScrollsBySensitivity) {
     scroll->movementType = engine::ScrollRect::MovementType::Unrestricted;
     engine.input().Wheel(engine.Find("Area")->ScreenCenter(), {0, 3});
     ui.StepFrames(1);
+    const float afterOneFrame = content->rectTransform().anchoredPosition.x;
+    EXPECT_LT(afterOneFrame, 0.0f) << "the step begins at once";
+    EXPECT_GT(afterOneFrame, -30.0f) << "and glides in";
+    ui.StepFrames(60);
     EXPECT_FLOAT_EQ(content->rectTransform().anchoredPosition.x, -30.0f);
 }
 
