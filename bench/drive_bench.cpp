@@ -13,6 +13,7 @@
 #include "main/wiring/HeadlessSession.h"
 #include "scenario/AppOptions.h"
 #include "scenario/Scenario.h"
+#include "sim/VirtualWorld.h"
 
 namespace {
 
@@ -90,6 +91,10 @@ void BM_JoystickChangeToPacketLatency(benchmark::State& state) {
     long k = 0;
     for (auto _ : state) {
         for (int change = 0; change < 10000; ++change, ++k) {
+            // Driving drains the toy's battery; a long run keeps it charged.
+            if (change % 1000 == 0) session.world().control().SetBatteryLevel(100);
+            // Changes come at every phase of the sampling interval, not just after a sample.
+            engine.StepFrames(static_cast<int>(k % 5));
             const long before = counter.count;
             engine.input().PointerMove(stick->ScreenPointFor(Deflection(k), 0.5f));
             int frames = 0;
@@ -97,6 +102,10 @@ void BM_JoystickChangeToPacketLatency(benchmark::State& state) {
             while (counter.count == before && frames < 60) {
                 engine.StepFrames(1);
                 ++frames;
+            }
+            if (counter.count == before) {
+                state.SkipWithError("a change was never sent");
+                return;
             }
             latencies.push_back(frames * engine.FixedStep() * 1000.0);
         }
@@ -128,11 +137,11 @@ void BM_DriveSceneFrameWhileDriving(benchmark::State& state) {
     engine.StepFrames(10);
     long k = 0;
     for (auto _ : state) {
+        if (k % 10000 == 0) session.world().control().SetBatteryLevel(100);
         engine.input().PointerMove(stick->ScreenPointFor(Deflection(k++), 0.5f));
         engine.StepFrames(1);
     }
 }
-// About five and a half minutes of driving, well inside the toy's battery and the room.
 BENCHMARK(BM_DriveSceneFrameWhileDriving)->Unit(benchmark::kMicrosecond)->Iterations(20000);
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "drive/BuddyControlScene.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -35,7 +36,7 @@ constexpr float kJoystickReach = 150.0f;
 constexpr Vector2 kJoystickAnchorOffset{420, 380};
 constexpr Vector2 kPanelPosition{-640, -80};
 constexpr Vector2 kPanelSize{520, 740};
-constexpr engine::Vector3 kLogoRightHandPosition{250, 960, 0};
+constexpr engine::Vector3 kLogoRightHandPosition{760, 975, 0};
 constexpr engine::Color kShade{0, 0, 0, 0.65f};
 
 std::string Sprite(const std::string& name) {
@@ -138,10 +139,16 @@ void BuildJoystick(engine::GameObject& canvas, BuddyControlController& controlle
     controller.joystickCircle1 = engine::Weak<engine::Image>(&ring1, ring1.lifeToken());
     controller.joystickCircle2 = engine::Weak<engine::Image>(&ring2, ring2.lifeToken());
 
-    auto& white =
-        Picture(object, "joystickWhiteGlow", Sprite("BuddyControl_GlowWhite"), {0, 0}, {56, 56});
-    auto& green =
-        Picture(object, "joystickGreenGlow", Sprite("BuddyControl_GlowGreen"), {0, 0}, {72, 72});
+    // The dot's distance grows with the screen's pixel height while the canvas scales its
+    // children too; the ring's scale takes the second growth out, so the dot stays on the rim.
+    auto& ring = Group(object, "glowRing");
+    const float ringScale = BuddyControlController::SCREEN_HEIGHT_REFERENCE /
+                            static_cast<float>(std::max(engine.screen().height, 1));
+    ring.rectTransform().localScale = {ringScale, ringScale, 1};
+    auto& white = Picture(ring, "joystickWhiteGlow", Sprite("BuddyControl_GlowWhite"), {0, 0},
+                          Vector2{56, 56} / ringScale);
+    auto& green = Picture(ring, "joystickGreenGlow", Sprite("BuddyControl_GlowGreen"), {0, 0},
+                          Vector2{72, 72} / ringScale);
     controller.joystickWhiteGlow = white.gameObject().weak();
     controller.joystickGreenGlow = green.gameObject().weak();
 
@@ -187,6 +194,9 @@ void BuildPanels(engine::GameObject& panel, BuddyControlController& controller, 
     controller.impressionsWindow = impressions.weak();
     controller.impressionsContent = content->weak();
     impressions.SetActive(false);
+    // The buttons' pictures read the same way in either layout.
+    controller.objectImagesThatDontReverse.push_back(controller.expressionsContent);
+    controller.objectImagesThatDontReverse.push_back(controller.impressionsContent);
 
     auto& record = SceneKit::Image(panel, "recordWindow", Sprite("BuddyControl_PanelWindow"),
                                    kPanelPosition, kPanelSize)
@@ -224,7 +234,7 @@ void BuildControls(engine::GameObject& panel, BuddyControlController& controller
     auto& back = SceneKit::Button(
         panel, "OnBackButtonClicked", Sprite("BuddyControl_BackButton"), {-860, 480}, {120, 100},
         Call(handle, [](BuddyControlController& c) { c.OnBackButtonClicked(); }));
-    (void)back;
+    controller.objectImagesThatDontReverse.push_back(back.gameObject().weak());
     auto& help = SceneKit::Button(
         panel, "OnHelpButtonClicked", Sprite("BuddyControl_HelpButton"), {860, 480}, {100, 100},
         Call(handle, [](BuddyControlController& c) { c.OnHelpButtonClicked(); }));

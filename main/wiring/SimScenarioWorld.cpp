@@ -79,7 +79,7 @@ std::string SimScenarioWorld::Joystick(std::optional<std::array<float, 2>> axes)
     if (!engine) return "no app is running";
     engine::Input& input = engine->input();
     if (!axes) {
-        if (!input.GetPointer()) return "the joystick is not held";
+        // Also when the press is still queued for the next frame: the finger lifts after it.
         input.PointerUp(input.pointerPosition());
         return {};
     }

@@ -227,6 +227,12 @@ TEST_F(Driving, ATouchDuringAFullExpressionSteersAtOnceButHoldsTheSpeedForASecon
     engine.StepSeconds(0.2);
     EXPECT_FALSE(Shared().isSequenceRunning) << "the first changed sample ends the expression";
     EXPECT_THAT(DrivingSince(mark), ElementsAre("83 00 00 00 00 64"));
+    // The touch began while the expression ran: its queue is cut and only a stop is queued.
+    const std::string stopQueue = Hex(Commands::StopSequenceQueuePlayback());
+    const std::string stopDriving = Hex(Commands::EnqueueStopDriving());
+    EXPECT_NEAR(TimeOfFirst(stopDriving, mark) - TimeOfFirst(stopQueue, mark), 0.1,
+                1.0 / 60 + 1e-6);
+    EXPECT_EQ(CountSince(mark, Hex(Commands::StopSequenceAll())), 0);
     // Still held and not moved: the speed comes only with the next change after 1 s.
     engine.StepSeconds(1.0);
     Hold(0.99f, 1);

@@ -206,7 +206,12 @@ TEST_F(Expressions, WhileTheStickIsHeldOnlyTheSoundIsPlayedAndTheButtonsStayLock
     Hold(-0.5f, 0.5f);
     engine.StepSeconds(0.2);
     EXPECT_FALSE(Shared().isSequenceRunning);
-    engine.StepSeconds(1.2);
+    // The stop queue is refreshed as for driving, sparing the sound that still plays.
+    const std::size_t moved = Mark();
+    engine.StepSeconds(0.8);
+    EXPECT_THAT(WritesSince(moved), Contains(Hex(Commands::StopSequenceAllExceptAudio())));
+    EXPECT_THAT(WritesSince(moved), Not(Contains(Hex(Commands::StopSequenceAll()))));
+    engine.StepSeconds(0.4);
     EXPECT_EQ(InteractableEmotions(), 1);
     const double unlockAt =
         clickedAt + kelvan::SequenceTimes::GetAudioDuration(Shared().sequenceRunning) + 0.5 + 1.0;
