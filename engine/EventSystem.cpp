@@ -77,67 +77,76 @@ GameObject* EventSystem::ClickTargetAt(Vector2 p) const {
     return hit ? FindHandler<PointerClickHandler>(&hit->gameObject()).first : nullptr;
 }
 
-PointerEventData EventSystem::EventAt(Vector2 p) const {
+PointerEventData EventSystem::EventAt(int id, const Press& press, Vector2 p) {
     PointerEventData e;
     e.position = p;
-    e.pressPosition = pressPosition_;
-    e.delta = p - lastPosition_;
-    e.pointerPress = press_.get();
-    e.dragging = dragging_;
+    e.pressPosition = press.pressPosition;
+    e.delta = p - press.lastPosition;
+    e.pointerPress = press.press.get();
+    e.dragging = press.dragging;
+    e.pointerId = id;
     return e;
 }
 
-void EventSystem::OnDown(Vector2 p) {
-    pressed_ = true;
-    dragging_ = false;
-    pressPosition_ = lastPosition_ = p;
+void EventSystem::OnDown(int id, Vector2 p) {
+    // A second down without an up (a lost lift) starts the press over.
+    Press& press = presses_[id] = Press{};
+    press.pressPosition = press.lastPosition = p;
     Graphic* hit = Raycast(p);
     GameObject* from = hit ? &hit->gameObject() : nullptr;
     const auto [downObject, downHandler] = FindHandler<PointerDownHandler>(from);
-    down_ = downObject ? downObject->weak() : Weak<GameObject>();
+    press.down = downObject ? downObject->weak() : Weak<GameObject>();
     const auto clickObject = FindHandler<PointerClickHandler>(from).first;
-    press_ = clickObject ? clickObject->weak() : Weak<GameObject>();
+    press.press = clickObject ? clickObject->weak() : Weak<GameObject>();
     const auto dragObject = FindHandler<DragHandler>(from).first;
-    drag_ = dragObject ? dragObject->weak() : Weak<GameObject>();
-    if (downHandler) downHandler->OnPointerDown(EventAt(p));
+    press.drag = dragObject ? dragObject->weak() : Weak<GameObject>();
+    if (downHandler) downHandler->OnPointerDown(EventAt(id, press, p));
 }
 
-void EventSystem::OnMove(Vector2 p) {
-    if (pressed_ && !dragging_ && drag_ && (p - pressPosition_).Length() >= dragThreshold) {
-        dragging_ = true;
-        if (auto* h = HandlerOn<DragHandler>(drag_.get())) h->OnBeginDrag(EventAt(p));
+void EventSystem::OnMove(int id, Vector2 p) {
+    const auto it = presses_.find(id);
+    if (it == presses_.end()) return;
+    Press& press = it->second;
+    if (!press.dragging && press.drag && (p - press.pressPosition).Length() >= dragThreshold) {
+        press.dragging = true;
+        if (auto* h = HandlerOn<DragHandler>(press.drag.get()))
+            h->OnBeginDrag(EventAt(id, press, p));
     }
-    if (dragging_)
-        if (auto* h = HandlerOn<DragHandler>(drag_.get())) h->OnDrag(EventAt(p));
-    lastPosition_ = p;
+    if (press.dragging)
+        if (auto* h = HandlerOn<DragHandler>(press.drag.get())) h->OnDrag(EventAt(id, press, p));
+    press.lastPosition = p;
 }
 
-void EventSystem::OnUp(Vector2 p) {
-    if (!pressed_) return;
-    if (p != lastPosition_) OnMove(p);
-    const PointerEventData e = EventAt(p);
-    if (auto* h = HandlerOn<PointerUpHandler>(down_.get())) h->OnPointerUp(e);
+void EventSystem::OnUp(int id, Vector2 p) {
+    auto it = presses_.find(id);
+    if (it == presses_.end()) return;
+    if (p != it->second.lastPosition) OnMove(id, p);
+    // Handlers may start or end other presses; this one is taken out first.
+    it = presses_.find(id);
+    if (it == presses_.end()) return;
+    const Press press = it->second;
+    presses_.erase(it);
+    const PointerEventData e = EventAt(id, press, p);
+    if (auto* h = HandlerOn<PointerUpHandler>(press.down.get())) h->OnPointerUp(e);
     // A drag that a handler took is not a click.
-    if (!dragging_ && press_) {
+    if (!press.dragging && press.press) {
         Graphic* hit = Raycast(p);
         GameObject* releasedOn =
             hit ? FindHandler<PointerClickHandler>(&hit->gameObject()).first : nullptr;
-        if (releasedOn == press_.get())
+        if (releasedOn == press.press.get())
             if (auto* h = HandlerOn<PointerClickHandler>(releasedOn)) h->OnPointerClick(e);
     }
-    if (dragging_)
-        if (auto* h = HandlerOn<DragHandler>(drag_.get())) h->OnEndDrag(e);
-    pressed_ = dragging_ = false;
-    press_.reset();
-    drag_.reset();
-    down_.reset();
+    if (press.dragging)
+        if (auto* h = HandlerOn<DragHandler>(press.drag.get())) h->OnEndDrag(e);
 }
 
 void EventSystem::OnWheel(Vector2 p, Vector2 delta) {
     Graphic* hit = Raycast(p);
     if (!hit) return;
     if (auto* h = FindHandler<ScrollHandler>(&hit->gameObject()).second) {
-        PointerEventData e = EventAt(p);
+        PointerEventData e;
+        e.position = p;
+        e.pressPosition = p;
         e.scrollDelta = delta;
         h->OnScroll(e);
     }
@@ -147,19 +156,20 @@ void EventSystem::Process(Input& input) {
     for (const InputEvent& event : input.TakeQueued()) {
         switch (event.kind) {
             case InputEvent::Kind::PointerDown:
-                input.position_ = event.position;
-                input.pointerDown_ = input.pointerHeld_ = true;
-                OnDown(event.position);
+                input.positions_[event.pointerId] = event.position;
+                input.held_.insert(event.pointerId);
+                if (event.pointerId == 0) input.pointerDown_ = true;
+                OnDown(event.pointerId, event.position);
                 break;
             case InputEvent::Kind::PointerMove:
-                input.position_ = event.position;
-                OnMove(event.position);
+                input.positions_[event.pointerId] = event.position;
+                OnMove(event.pointerId, event.position);
                 break;
             case InputEvent::Kind::PointerUp:
-                input.position_ = event.position;
-                input.pointerUp_ = true;
-                input.pointerHeld_ = false;
-                OnUp(event.position);
+                input.positions_[event.pointerId] = event.position;
+                input.held_.erase(event.pointerId);
+                if (event.pointerId == 0) input.pointerUp_ = true;
+                OnUp(event.pointerId, event.position);
                 break;
             case InputEvent::Kind::Wheel:
                 OnWheel(event.position, event.scrollDelta);

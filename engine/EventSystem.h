@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <vector>
 
 #include "engine/Math.h"
@@ -14,7 +15,8 @@ class Graphic;
 class Input;
 
 // Turns pointer input into interface events: finds the topmost raycast target under the
-// pointer and hands down, up, click, drag and scroll to the nearest handler above it.
+// pointer and hands down, up, click, drag and scroll to the nearest handler above it. Each
+// pointer (finger) has its own press, so one finger can hold a control while another taps.
 class EventSystem {
   public:
     explicit EventSystem(Engine& engine) : engine_(engine) {}
@@ -32,21 +34,25 @@ class EventSystem {
 
   private:
     friend class Engine;
+    // One pointer's press, from down to up.
+    struct Press {
+        Weak<GameObject> press;  // the object handling the press (click handler)
+        Weak<GameObject> drag;   // the object handling a drag of the press
+        Weak<GameObject> down;   // the object handling down/up of the press
+        Vector2 pressPosition;
+        Vector2 lastPosition;
+        bool dragging = false;
+    };
+
     void Process(Input& input);
-    void OnDown(Vector2 p);
-    void OnMove(Vector2 p);
-    void OnUp(Vector2 p);
+    void OnDown(int id, Vector2 p);
+    void OnMove(int id, Vector2 p);
+    void OnUp(int id, Vector2 p);
     void OnWheel(Vector2 p, Vector2 delta);
-    PointerEventData EventAt(Vector2 p) const;
+    static PointerEventData EventAt(int id, const Press& press, Vector2 p);
 
     Engine& engine_;
-    Weak<GameObject> press_;  // the object handling the current press (click handler)
-    Weak<GameObject> drag_;   // the object handling a drag of the current press
-    Weak<GameObject> down_;   // the object handling down/up of the current press
-    Vector2 pressPosition_;
-    Vector2 lastPosition_;
-    bool pressed_ = false;
-    bool dragging_ = false;
+    std::map<int, Press> presses_;
 };
 
 }  // namespace engine

@@ -1,37 +1,58 @@
 #pragma once
 
+#include <map>
+#include <set>
 #include <vector>
 
 #include "engine/Math.h"
 
 namespace engine {
 
-// One input event from the backend (or a test's UI driver).
+// One input event from the backend (or a test's UI driver). Pointers are told apart by id:
+// the mouse and the first finger are pointer 0, further fingers 1, 2, ...
 struct InputEvent {
     enum class Kind { PointerDown, PointerMove, PointerUp, Wheel, BackKey };
     Kind kind;
     Vector2 position;
     Vector2 scrollDelta;
+    int pointerId = 0;
 };
 
-// The pointer and the device back key: the backend queues events, the engine applies them at
+// The pointers and the device back key: the backend queues events, the engine applies them at
 // the start of each frame, and the app polls what happened in this frame.
 class Input {
   public:
     // Backend side.
     void Queue(InputEvent event) { queued_.push_back(event); }
-    void PointerDown(Vector2 p) { Queue({InputEvent::Kind::PointerDown, p, {}}); }
-    void PointerMove(Vector2 p) { Queue({InputEvent::Kind::PointerMove, p, {}}); }
-    void PointerUp(Vector2 p) { Queue({InputEvent::Kind::PointerUp, p, {}}); }
+    void PointerDown(Vector2 p, int id = 0) { Queue({InputEvent::Kind::PointerDown, p, {}, id}); }
+    void PointerMove(Vector2 p, int id = 0) { Queue({InputEvent::Kind::PointerMove, p, {}, id}); }
+    void PointerUp(Vector2 p, int id = 0) { Queue({InputEvent::Kind::PointerUp, p, {}, id}); }
     void Wheel(Vector2 p, Vector2 delta) { Queue({InputEvent::Kind::Wheel, p, delta}); }
     void BackKey() { Queue({InputEvent::Kind::BackKey, {}, {}}); }
 
-    // App side, for the current frame.
+    // App side, for the current frame. The unnamed forms are about pointer 0.
     bool GetBackKeyDown() const { return backKeyDown_; }
     bool GetPointerDown() const { return pointerDown_; }
     bool GetPointerUp() const { return pointerUp_; }
-    bool GetPointer() const { return pointerHeld_; }
-    Vector2 pointerPosition() const { return position_; }
+    bool GetPointer() const { return IsPointerHeld(0); }
+    Vector2 pointerPosition() const { return PointerPosition(0); }
+    bool IsPointerHeld(int id) const { return held_.contains(id); }
+    // Where the pointer is held, or was last seen.
+    Vector2 PointerPosition(int id) const {
+        const auto it = positions_.find(id);
+        return it == positions_.end() ? Vector2{} : it->second;
+    }
+    // The lowest id of a pointer that is not held now and has nothing queued, for a second
+    // finger next to those already down.
+    int FreePointerId() const {
+        std::set<int> taken = held_;
+        for (const InputEvent& event : queued_)
+            if (event.kind == InputEvent::Kind::PointerDown) taken.insert(event.pointerId);
+        int id = 0;
+        while (taken.contains(id))
+            ++id;
+        return id;
+    }
 
   private:
     friend class Engine;
@@ -45,10 +66,10 @@ class Input {
 
     std::vector<InputEvent> queued_;
     bool backKeyDown_ = false;
-    bool pointerDown_ = false;
-    bool pointerUp_ = false;
-    bool pointerHeld_ = false;
-    Vector2 position_;
+    bool pointerDown_ = false;  // pointer 0 went down in this frame
+    bool pointerUp_ = false;    // pointer 0 went up in this frame
+    std::set<int> held_;        // the pointers held down
+    std::map<int, Vector2> positions_;
 };
 
 }  // namespace engine

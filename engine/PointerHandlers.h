@@ -14,6 +14,7 @@ struct PointerEventData {
     Vector2 scrollDelta;                 // wheel steps
     GameObject* pointerPress = nullptr;  // the object that took the press
     bool dragging = false;
+    int pointerId = 0;  // which pointer: the mouse or first finger is 0
 };
 
 // Interfaces a component implements to receive pointer events. The event system hands each

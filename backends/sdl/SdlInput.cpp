@@ -16,17 +16,26 @@ void SdlInput::HandleFinger(const SDL_TouchFingerEvent& finger, Uint32 type,
     const engine::Vector2 point{std::clamp(finger.x, 0.0f, 1.0f) * screen.width,
                                 (1.0f - std::clamp(finger.y, 0.0f, 1.0f)) * screen.height};
     if (type == SDL_FINGERDOWN) {
-        if (finger_) return;
-        finger_ = finger.fingerId;
-        engine.input().PointerDown(point);
+        if (fingers_.contains(finger.fingerId)) return;
+        int id = 0;
+        for (bool taken = true; taken; ++id) {
+            taken = false;
+            for (const auto& [held, pointer] : fingers_)
+                taken = taken || pointer == id;
+            if (!taken) break;
+        }
+        fingers_[finger.fingerId] = id;
+        engine.input().PointerDown(point, id);
         return;
     }
-    if (!finger_ || *finger_ != finger.fingerId) return;
+    const auto it = fingers_.find(finger.fingerId);
+    if (it == fingers_.end()) return;
+    const int id = it->second;
     if (type == SDL_FINGERMOTION) {
-        engine.input().PointerMove(point);
+        engine.input().PointerMove(point, id);
     } else {
-        finger_.reset();
-        engine.input().PointerUp(point);
+        fingers_.erase(it);
+        engine.input().PointerUp(point, id);
     }
 }
 
@@ -75,8 +84,8 @@ bool SdlInput::Handle(const SDL_Event& event, engine::Engine& engine, int window
         case SDL_WINDOWEVENT:
             if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) engine.SetFocus(true);
             if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
-                // The lift of a finger held now may never come; the next touch starts afresh.
-                finger_.reset();
+                // The lifts of fingers held now may never come; the next touch starts afresh.
+                fingers_.clear();
                 engine.SetFocus(false);
             }
             if (event.window.event == SDL_WINDOWEVENT_CLOSE) return false;

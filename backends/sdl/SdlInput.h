@@ -2,7 +2,7 @@
 
 #include <SDL.h>
 
-#include <optional>
+#include <map>
 
 namespace engine {
 class Engine;
@@ -11,7 +11,8 @@ class Engine;
 namespace backends {
 
 // Turns SDL's mouse, touch, wheel, key and window events into the engine's input and app
-// events. The first finger down is the pointer until it lifts; other fingers are ignored.
+// events. The mouse is pointer 0; each finger is a pointer of its own, numbered from 0 up
+// with the lowest number free when it touches.
 class SdlInput {
   public:
     // windowHeight and pixelScale map window points to engine pixels (y up, lower left);
@@ -25,7 +26,7 @@ class SdlInput {
 
     int lastX_ = 0;
     int lastY_ = 0;
-    std::optional<SDL_FingerID> finger_;  // the finger acting as the pointer
+    std::map<SDL_FingerID, int> fingers_;  // the fingers down and their pointer ids
 };
 
 }  // namespace backends

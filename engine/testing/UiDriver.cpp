@@ -43,9 +43,11 @@ DriveResult UiDriver::Click(std::string_view nameOrPath) {
                                  (top ? "'" + top->gameObject().Path() + "' is on top"
                                       : std::string("nothing there takes the pointer")));
     }
-    PointerDown(centre);
+    // Another finger than any held now, so a held control (a joystick) stays held.
+    const int finger = engine_.input().FreePointerId();
+    engine_.input().PointerDown(centre, finger);
     StepFrames(1);
-    PointerUp(centre);
+    engine_.input().PointerUp(centre, finger);
     StepFrames(1);
     return {};
 }

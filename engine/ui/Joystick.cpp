@@ -5,6 +5,7 @@
 
 #include "engine/Canvas.h"
 #include "engine/Engine.h"
+#include "engine/Input.h"
 
 namespace engine {
 
@@ -49,22 +50,23 @@ void Joystick::Reposition() {
 void Joystick::OnPointerDown(const PointerEventData& event) {
     if (touched_ || !isActiveAndEnabled()) return;
     touched_ = true;
+    pointerId_ = event.pointerId;
     if (GameObject* k = knob.get()) knobRest_ = k->rectTransform().anchoredPosition;
     Follow(event.position);
 }
 
 void Joystick::OnBeginDrag(const PointerEventData& event) {
-    if (touched_) Follow(event.position);
+    if (touched_ && event.pointerId == pointerId_) Follow(event.position);
 }
 
 void Joystick::OnDrag(const PointerEventData& event) {
-    if (touched_) Follow(event.position);
+    if (touched_ && event.pointerId == pointerId_) Follow(event.position);
 }
 
 void Joystick::OnEndDrag(const PointerEventData&) {}
 
-void Joystick::OnPointerUp(const PointerEventData&) {
-    Release();
+void Joystick::OnPointerUp(const PointerEventData& event) {
+    if (event.pointerId == pointerId_) Release();
 }
 
 void Joystick::OnDisable() {
@@ -77,12 +79,14 @@ void Joystick::OnApplicationFocus(bool hasFocus) {
 
 void Joystick::Update(float) {
     // Moves shorter than the drag threshold reach no drag handler; the knob follows them too.
-    if (touched_ && engine().input().GetPointer()) Follow(engine().input().pointerPosition());
+    const Input& input = engine().input();
+    if (touched_ && input.IsPointerHeld(pointerId_)) Follow(input.PointerPosition(pointerId_));
 }
 
 Vector2 Joystick::Axes() const {
-    if (touched_ && engine().input().GetPointer())
-        return AxesAt(engine().input().pointerPosition());
+    const Input& input = engine().input();
+    if (touched_ && input.IsPointerHeld(pointerId_))
+        return AxesAt(input.PointerPosition(pointerId_));
     return axes_;
 }
 

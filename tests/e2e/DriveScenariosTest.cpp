@@ -110,6 +110,10 @@ TEST(DriveScenarios, ALaterVisitDrivesAtOnceAndPlaysFullSoundOnlyAndLostExpressi
     const std::size_t audioOnly = run.IndexOf("\"tx\":\"10 ", dance);
     ASSERT_NE(audioOnly, std::string::npos);
     EXPECT_NEAR(TimeAt(run, audioOnly), TimeAt(run, dance), 1e-6);
+    // The tap is another finger: the stick, held still, sends nothing new until it moves 0.5 s on.
+    const std::size_t afterTap = NextDrivingCommand(run, dance);
+    ASSERT_NE(afterTap, std::string::npos);
+    EXPECT_GT(TimeAt(run, afterTap) - TimeAt(run, dance), 0.45) << run.trace[afterTap];
     const std::size_t alarmed = run.IndexOf("\"Expression\":\"BuddyControl_Seq_Alarmed\"", dance);
     ASSERT_NE(alarmed, std::string::npos);
     for (std::size_t i = dance; i < alarmed; ++i) {

@@ -5,6 +5,7 @@
 
 #include "engine/Canvas.h"
 #include "engine/Engine.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Joystick.h"
 
@@ -254,6 +255,68 @@ TEST_F(MirroredJoystickTest, PullingRightOnScreenStillReadsRightAndTheKnobFollow
     EXPECT_NEAR(stick->Vertical(), 0.25f, 1e-3f);
     EXPECT_NEAR(knob->ScreenCenter().x, At({60, 30}).x, 0.01f);
     EXPECT_NEAR(knob->ScreenCenter().y, At({60, 30}).y, 0.01f);
+}
+
+}  // namespace
+
+namespace {
+
+// A second finger taps a button while the first holds the stick, as a child drives and makes
+// the toy act at once.
+TEST_F(JoystickTest, AnotherFingerCanTapAButtonWhileTheStickIsHeld) {
+    auto& buttonObject = engine.CreateObject("Button", &canvas);
+    buttonObject.rectTransform().sizeDelta = {200, 100};
+    buttonObject.rectTransform().anchoredPosition = {500, 300};
+    buttonObject.AddComponent<engine::Image>();
+    auto& button = buttonObject.AddComponent<engine::Button>();
+    int clicks = 0;
+    (void)button.onClick.Subscribe([&clicks] { ++clicks; });
+
+    Hold(At({60, 90}));
+    const float h = stick->Horizontal(), v = stick->Vertical();
+    ASSERT_TRUE(stick->IsTouched());
+    const int finger = engine.input().FreePointerId();
+    EXPECT_EQ(finger, 1) << "the stick's finger is taken";
+    const Vector2 tap = buttonObject.ScreenCenter();
+    engine.input().PointerDown(tap, finger);
+    engine.StepFrames(1);
+    EXPECT_TRUE(stick->IsTouched()) << "the other finger's press is not the stick's";
+    EXPECT_EQ(stick->Horizontal(), h);
+    EXPECT_EQ(stick->Vertical(), v);
+    engine.input().PointerUp(tap, finger);
+    engine.StepFrames(1);
+    EXPECT_EQ(clicks, 1);
+    EXPECT_TRUE(stick->IsTouched()) << "nor its lift";
+    EXPECT_EQ(stick->Horizontal(), h);
+
+    Release(At({60, 90}));
+    EXPECT_FALSE(stick->IsTouched());
+}
+
+// Two fingers on two buttons: each press belongs to its own finger.
+TEST_F(JoystickTest, EachFingersPressClicksWhatThatFingerPressed) {
+    int clicksA = 0, clicksB = 0;
+    const auto makeButton = [&](const char* name, Vector2 at, int& clicks) -> engine::GameObject& {
+        auto& o = engine.CreateObject(name, &canvas);
+        o.rectTransform().sizeDelta = {200, 100};
+        o.rectTransform().anchoredPosition = at;
+        o.AddComponent<engine::Image>();
+        (void)o.AddComponent<engine::Button>().onClick.Subscribe([&clicks] { ++clicks; });
+        return o;
+    };
+    const Vector2 a = makeButton("A", {500, 300}, clicksA).ScreenCenter();
+    const Vector2 b = makeButton("B", {500, -300}, clicksB).ScreenCenter();
+    engine.input().PointerDown(a, 0);
+    engine.input().PointerDown(b, 1);
+    engine.StepFrames(1);
+    engine.input().PointerUp(b, 1);
+    engine.StepFrames(1);
+    EXPECT_EQ(clicksB, 1);
+    EXPECT_EQ(clicksA, 0) << "the first finger is still down";
+    engine.input().PointerUp(a, 0);
+    engine.StepFrames(1);
+    EXPECT_EQ(clicksA, 1);
+    EXPECT_EQ(clicksB, 1);
 }
 
 }  // namespace

@@ -161,21 +161,30 @@ TEST_F(TouchFixture, TheTouchesMadeUpFromTheMouseAreNotASecondPress) {
     EXPECT_FLOAT_EQ(Position().x, 100);
 }
 
-TEST_F(TouchFixture, ASecondFingerIsIgnoredWhileTheFirstIsDown) {
+TEST_F(TouchFixture, EachFingerIsAPointerOfItsOwn) {
     Send(Finger(SDL_FINGERDOWN, 1, 0.25f, 0.5f));
     Send(Finger(SDL_FINGERDOWN, 2, 0.75f, 0.5f));
     Send(Finger(SDL_FINGERMOTION, 2, 0.8f, 0.5f));
+    engine.StepFrames(1);
+    EXPECT_EQ(counter->downs, 2);
+    EXPECT_TRUE(engine.input().IsPointerHeld(0));
+    EXPECT_TRUE(engine.input().IsPointerHeld(1));
+    EXPECT_FLOAT_EQ(engine.input().PointerPosition(0).x, 320) << "the first finger stays put";
+    EXPECT_FLOAT_EQ(engine.input().PointerPosition(1).x, 1024);
+
     Send(Finger(SDL_FINGERUP, 2, 0.8f, 0.5f));
     engine.StepFrames(1);
-    EXPECT_EQ(counter->downs, 1);
-    EXPECT_EQ(counter->ups, 0);
-    EXPECT_FLOAT_EQ(Position().x, 320);
-    EXPECT_TRUE(engine.input().GetPointer());
-    Send(Finger(SDL_FINGERUP, 1, 0.25f, 0.5f));
-    Send(Finger(SDL_FINGERDOWN, 2, 0.75f, 0.5f));
-    engine.StepFrames(1);
     EXPECT_EQ(counter->ups, 1);
-    EXPECT_EQ(counter->downs, 2) << "once the first lifts, another finger may press";
+    EXPECT_TRUE(engine.input().GetPointer()) << "lifting the second keeps the first down";
+    EXPECT_FALSE(engine.input().IsPointerHeld(1));
+
+    Send(Finger(SDL_FINGERUP, 1, 0.25f, 0.5f));
+    Send(Finger(SDL_FINGERDOWN, 3, 0.5f, 0.5f));
+    engine.StepFrames(1);
+    EXPECT_EQ(counter->ups, 2);
+    EXPECT_EQ(counter->downs, 3);
+    EXPECT_TRUE(engine.input().GetPointer()) << "a new finger takes the lowest free number";
+    EXPECT_FLOAT_EQ(Position().x, 640);
 }
 
 TEST_F(TouchFixture, AFingerOutsideTheWindowIsHeldAtItsEdgeAndANanIsIgnored) {
