@@ -20,6 +20,7 @@
 #include "main/wiring/RealtimePacer.h"
 #include "main/wiring/SimScenarioWorld.h"
 #include "main/wiring/TraceObservers.h"
+#include "main/wiring/ToyMotionTrace.h"
 #include "main/wiring/TracingCentral.h"
 #include "scenario/AppOptions.h"
 #include "sim/VirtualWorld.h"
@@ -124,8 +125,10 @@ HeadlessSession::HeadlessSession(const AppOptions& options, std::ostream& trace,
             },
             [this](std::span<const std::uint8_t> p) { observers_->PacketReceived(p); })));
     if (options.realtime) pacer_ = std::make_unique<RealtimePacer>(engine_.FixedStep());
+    toyMotion_ = std::make_unique<ToyMotionTrace>(world_, trace_);
     runner_->afterFrame = [this] {
         observers_->AfterFrame();
+        toyMotion_->AfterFrame(engine_.time().timeAsDouble);
         if (pacer_) pacer_->AfterFrame();
     };
 

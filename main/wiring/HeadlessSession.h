@@ -22,6 +22,7 @@ namespace kelvan {
 
 struct AppOptions;
 class RealtimePacer;
+class ToyMotionTrace;
 class TraceObservers;
 class TracingCentral;
 
@@ -52,6 +53,7 @@ class HeadlessSession {
     scenario::TraceWriter trace_;
     std::shared_ptr<sim::VirtualWorld> world_;
     std::unique_ptr<TraceObservers> observers_;
+    std::unique_ptr<ToyMotionTrace> toyMotion_;
     std::unique_ptr<scenario::ScenarioWorld> scenarioWorld_;
     std::unique_ptr<RealtimePacer> pacer_;
     std::unique_ptr<scenario::ScenarioRunner> runner_;

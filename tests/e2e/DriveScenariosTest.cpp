@@ -52,6 +52,21 @@ TEST(DriveScenarios, AFirstVisitWaitsForTheInstructionsThenDrivesInBothSpeedRang
     EXPECT_TRUE(run.HasInOrder({"\"tx\":\"83 3C 00 00 00 21\"", kStop, "\"tx\":\"18 27\"",
                                 "\"tx\":\"12\"", "\"tx\":\"11 00 8C E8 13 00 DC\""}));
 
+    // The toy rolls while driven and is at rest within 1 s of the stop, forwards and in
+    // turbo reverse.
+    for (const char* drive : {"\"tx\":\"83 3C 00 00 00 21\"", "\"tx\":\"83 C4 00 00 00 00\""}) {
+        const std::size_t driven = run.IndexOf(drive);
+        ASSERT_NE(driven, std::string::npos) << drive;
+        const std::size_t stop = run.IndexOf(kStop, driven);
+        ASSERT_NE(stop, std::string::npos) << drive;
+        const std::size_t rolling = run.IndexOf("\"toy\":\"moving\"", driven);
+        ASSERT_NE(rolling, std::string::npos) << drive << run.Dump();
+        EXPECT_LT(rolling, stop) << drive << ": it rolls while driven";
+        const std::size_t rest = run.IndexOf("\"toy\":\"still\"", stop);
+        ASSERT_NE(rest, std::string::npos) << drive << run.Dump();
+        EXPECT_LE(TimeAt(run, rest) - TimeAt(run, stop), 1.0) << drive;
+    }
+
     // Back: a final stop at once, the main menu 0.875 s later, and no driving after.
     const std::size_t back = run.IndexOf("\"clip\":\"SFX_Back\"");
     const std::size_t loading = run.IndexOf("\"scene\":\"LoadingScene\"", back);
