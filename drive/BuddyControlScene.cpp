@@ -36,7 +36,10 @@ constexpr float kJoystickReach = 150.0f;
 constexpr Vector2 kJoystickAnchorOffset{420, 380};
 constexpr Vector2 kPanelPosition{-640, -80};
 constexpr Vector2 kPanelSize{520, 740};
-constexpr engine::Vector3 kLogoRightHandPosition{760, 975, 0};
+constexpr Vector2 kReferenceLayout{1920, 1080};
+// Over the panel side of the top row, clear of the tabs and of the back and help buttons.
+constexpr engine::Vector3 kLogoRightHandPosition{800, 975, 0};
+constexpr Vector2 kTurboLabelSize{220, 70};
 constexpr engine::Color kShade{0, 0, 0, 0.65f};
 
 std::string Sprite(const std::string& name) {
@@ -243,9 +246,14 @@ void BuildControls(engine::GameObject& panel, BuddyControlController& controller
     auto& turbo = SceneKit::Button(
         panel, "turboButton", Sprite("BuddyControl_TurboButton"), {120, -330}, {200, 200},
         Call(handle, [](BuddyControlController& c) { c.OnTurboModeButtonClicked(); }));
-    auto& turboLabel = SceneKit::Label(turbo.gameObject(), "TurboLabel", "DRIVE_TURBO",
-                                       {75.44f, -104.1001f}, {220, 70}, 44);
-    (void)turboLabel;
+    auto& turboLabel =
+        SceneKit::Label(turbo.gameObject(), "TurboLabel", "DRIVE_TURBO",
+                        BuddyControlController::TURBO_LABEL_POSITION, kTurboLabelSize, 44);
+    // Both layouts place the label by the same offset from the button's middle (mirrored in the
+    // left-hand one); a pivot that far from the label's own middle cancels it, so the text hangs
+    // centred just under the button either way.
+    turboLabel.rectTransform().pivot = {
+        0.5f + BuddyControlController::TURBO_LABEL_POSITION.x / kTurboLabelSize.x, 1};
     controller.turboButton = turbo.gameObject().weak();
 
     // The hand selector: the two "active" halves carry the buttons.
@@ -299,7 +307,7 @@ void BuildBuddyControlScene(engine::Engine& engine) {
     controller.moonriseLogoRightHandPosition = kLogoRightHandPosition;
 
     auto& canvas = SceneKit::Canvas(engine, "BuddyControlCanvas");
-    Picture(canvas, "Background", Sprite("BuddyControl_Background"), {0, 0}, {1920, 1080})
+    Picture(canvas, "Background", Sprite("BuddyControl_Background"), {0, 0}, kReferenceLayout)
         .gameObject()
         .rectTransform()
         .Stretch();
@@ -315,7 +323,11 @@ void BuildBuddyControlScene(engine::Engine& engine) {
 
     BuildJoystick(canvas, controller);
 
-    auto& logo = Picture(canvas, "moonriseLogo", Sprite("BuddyControl_Logo"), {0, 0}, {380, 150});
+    // The logo hangs from a corner of the laid-out area, not of the screen, so it keeps its
+    // place among the centred controls on every screen shape.
+    auto& logoArea = engine.CreateObject("logoArea", &canvas);
+    logoArea.rectTransform().sizeDelta = kReferenceLayout;
+    auto& logo = Picture(logoArea, "moonriseLogo", Sprite("BuddyControl_Logo"), {0, 0}, {380, 150});
     Slides(logo.gameObject(), {0, 300});
     controller.moonriseLogo = logo.gameObject().weak();
 

@@ -234,13 +234,16 @@ TEST_F(Expressions, UsingTheStickDuringAFullExpressionCancelsItsVoiceLine) {
 }
 
 TEST_F(Expressions, CelebrateAndLaughSpeakOnEveryThirdTimeOnly) {
+    // Plain functions rather than member pointers: GCC 12's vptr check misreads the fixture
+    // behind `game->*member` and stops a sanitized run.
     struct Case {
         const char* button;
-        int (kelvan::GameManager::*counter)();
+        int (*counter)(kelvan::GameManager&);
     };
-    for (const Case& c :
-         {Case{"BuddyControl_Seq_Celebrate", &kelvan::GameManager::GetTimesCelebratePlayed},
-          Case{"BuddyControl_Seq_Laugh", &kelvan::GameManager::GetTimesLaughPlayed}}) {
+    for (const Case& c : {Case{"BuddyControl_Seq_Celebrate",
+                               [](kelvan::GameManager& g) { return g.GetTimesCelebratePlayed(); }},
+                          Case{"BuddyControl_Seq_Laugh",
+                               [](kelvan::GameManager& g) { return g.GetTimesLaughPlayed(); }}}) {
         std::vector<int> spoken;
         for (int round = 0; round < 6; ++round) {
             const std::size_t first = audio->calls().size();
@@ -249,7 +252,7 @@ TEST_F(Expressions, CelebrateAndLaughSpeakOnEveryThirdTimeOnly) {
             spoken.push_back(static_cast<int>(VoiceSince(first).size()));
         }
         EXPECT_THAT(spoken, ElementsAre(0, 0, 1, 0, 0, 1)) << c.button;
-        EXPECT_EQ((game->*c.counter)(), 0) << c.button;
+        EXPECT_EQ(c.counter(*game), 0) << c.button;
     }
 }
 

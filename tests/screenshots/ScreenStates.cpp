@@ -54,6 +54,28 @@ std::vector<ScreenState> MakeStates() {
 {"wait": 3}
 )";
 
+    // The drive scene with its instructions closed and everything slid in.
+    const std::string kDrive = kMenuWithToy + R"(
+{"click": "MainMenu_BuddyControlBTN"}
+{"until": "scene", "scene": "BuddyControlScene", "timeout": 10}
+{"until": "interactable", "object": "OnCloseInstructionsButtonClicked", "timeout": 10}
+{"click": "OnCloseInstructionsButtonClicked"}
+{"wait": 3}
+)";
+
+    const std::string kDriveLeftHand = kDrive + R"(
+{"until": "interactable", "object": "leftHandUnselected", "timeout": 5}
+{"click": "leftHandUnselected"}
+)";
+
+    // Turbo switched on, caught inside the second bolt of the electricity's flashes (a bolt
+    // shows for 0.2 s, then 0.1 s dark).
+    const std::string kTurboOn = R"(
+{"until": "interactable", "object": "turboButton", "timeout": 5}
+{"click": "turboButton"}
+{"wait": 0.4}
+)";
+
     std::vector<ScreenState> states;
     states.push_back({"Starting",
                       R"({"until": "scene", "scene": "StartingScene", "timeout": 1}
@@ -199,15 +221,25 @@ std::vector<ScreenState> MakeStates() {
 {"wait": 1})",
                       {"instructions/Window", "OnCloseInstructionsButtonClicked"},
                       {}});
-    states.push_back({"Drive",
-                      kMenuWithToy + R"(
-{"click": "MainMenu_BuddyControlBTN"}
-{"until": "scene", "scene": "BuddyControlScene", "timeout": 10}
-{"until": "interactable", "object": "OnCloseInstructionsButtonClicked", "timeout": 10}
-{"click": "OnCloseInstructionsButtonClicked"}
-{"wait": 3})",
-                      {"joystick", "moonriseLogo", "OnBackButtonClicked"},
-                      {"instructions"}});
+    states.push_back(
+        {"Drive", kDrive, {"joystick", "moonriseLogo", "OnBackButtonClicked"}, {"instructions"}});
+    states.push_back(
+        {"DriveLeftHand",
+         kDriveLeftHand + R"({"wait": 0.5})",
+         {"joystickBase_NormalMode", "turboButton", "OnBackButtonClicked", "moonriseLogo",
+          "OnHelpButtonClicked", "leftHandUnselected", "rightHandSelected"},
+         {"instructions", "leftHandSelected", "rightHandUnselected", "joystickBase_TurboMode",
+          "electricityEffects_LeftHandMode", "electricityEffects_RightHandMode"}});
+    states.push_back({"DriveTurbo",
+                      kDrive + kTurboOn,
+                      {"joystickBase_TurboMode", "turboButton", "TurboLabel", "OnBackButtonClicked",
+                       "moonriseLogo", "OnHelpButtonClicked", "electricityEffects_RightHandMode"},
+                      {"instructions", "electricityEffects_LeftHandMode"}});
+    states.push_back({"DriveLeftHandTurbo",
+                      kDriveLeftHand + kTurboOn,
+                      {"joystickBase_TurboMode", "turboButton", "TurboLabel", "OnBackButtonClicked",
+                       "moonriseLogo", "OnHelpButtonClicked", "electricityEffects_LeftHandMode"},
+                      {"instructions", "electricityEffects_RightHandMode"}});
     states.push_back({"TutorialAgain",
                       kMenuWithToy + R"(
 {"click": "OnTutorialButtonClicked"}
