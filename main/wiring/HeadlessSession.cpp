@@ -19,8 +19,8 @@
 #include "main/wiring/BluezToy.h"
 #include "main/wiring/RealtimePacer.h"
 #include "main/wiring/SimScenarioWorld.h"
-#include "main/wiring/TraceObservers.h"
 #include "main/wiring/ToyMotionTrace.h"
+#include "main/wiring/TraceObservers.h"
 #include "main/wiring/TracingCentral.h"
 #include "scenario/AppOptions.h"
 #include "sim/VirtualWorld.h"
@@ -81,21 +81,20 @@ HeadlessSession::HeadlessSession(const AppOptions& options, std::ostream& trace,
         playedVideos_ = videos.get();
         engine_.platform().Provide<platform::VideoPlayerFactory>(std::move(videos));
     } else {
-        recordedAudio = &static_cast<backends::RecordingAudioOutput&>(
-            engine_.platform().Provide<platform::AudioOutput>(
-                std::make_unique<backends::RecordingAudioOutput>(clock)));
+        recordedAudio =
+            &engine_.platform().Emplace<platform::AudioOutput, backends::RecordingAudioOutput>(
+                clock);
         auto videos = std::make_unique<backends::FixedLengthVideoPlayerFactory>(clock);
         // About 20 s of tutorial and a 3 s surface clip, as the app's own videos.
         videos->SetVideo("Video/TutorialVideo", {600, 30.0, 0.05});
         videos->SetVideo("Video/SurfaceVideo", {90, 30.0, 0.05});
         engine_.platform().Provide<platform::VideoPlayerFactory>(std::move(videos));
     }
-    auto& analytics = static_cast<backends::RecordingAnalyticsClient&>(
-        engine_.platform().Provide<platform::AnalyticsClient>(
-            std::make_unique<backends::RecordingAnalyticsClient>()));
-    auto& permissions = static_cast<backends::ScriptedPermissions&>(
-        engine_.platform().Provide<platform::Permissions>(
-            std::make_unique<backends::ScriptedPermissions>(engine_, dataDir / "permissions")));
+    auto& analytics =
+        engine_.platform().Emplace<platform::AnalyticsClient, backends::RecordingAnalyticsClient>();
+    auto& permissions =
+        engine_.platform().Emplace<platform::Permissions, backends::ScriptedPermissions>(
+            engine_, dataDir / "permissions");
     // The toy: the virtual one in this process, or one reached over BlueZ (a real toy, or the
     // fake BlueZ's virtual toy for tests).
     std::unique_ptr<platform::BleCentral> toyCentral;
@@ -105,9 +104,7 @@ HeadlessSession::HeadlessSession(const AppOptions& options, std::ostream& trace,
         engine_.platform().Provide<platform::BluetoothAdapter>(
             std::make_unique<backends::SimulatedBluetoothAdapter>(world_));
 
-    auto& browser =
-        static_cast<backends::RecordingBrowser&>(engine_.platform().Provide<platform::Browser>(
-            std::make_unique<backends::RecordingBrowser>()));
+    auto& browser = engine_.platform().Emplace<platform::Browser, backends::RecordingBrowser>();
     observers_ =
         std::make_unique<TraceObservers>(engine_, trace_, recordedAudio, &analytics, &browser);
     scenarioWorld_ = std::make_unique<SimScenarioWorld>(world_, permissions);
@@ -116,14 +113,13 @@ HeadlessSession::HeadlessSession(const AppOptions& options, std::ostream& trace,
     else
         toyCentral = std::make_unique<backends::SimulatedCentral>(engine_, world_);
     runner_ = std::make_unique<scenario::ScenarioRunner>(engine_, *scenarioWorld_, trace_);
-    central_ = &static_cast<TracingCentral&>(
-        engine_.platform().Provide<platform::BleCentral>(std::make_unique<TracingCentral>(
-            std::move(toyCentral),
-            [this](std::span<const std::uint8_t> p) {
-                observers_->PacketWritten(p);
-                runner_->PacketWritten(p);
-            },
-            [this](std::span<const std::uint8_t> p) { observers_->PacketReceived(p); })));
+    central_ = &engine_.platform().Emplace<platform::BleCentral, TracingCentral>(
+        std::move(toyCentral),
+        [this](std::span<const std::uint8_t> p) {
+            observers_->PacketWritten(p);
+            runner_->PacketWritten(p);
+        },
+        [this](std::span<const std::uint8_t> p) { observers_->PacketReceived(p); });
     if (options.realtime) pacer_ = std::make_unique<RealtimePacer>(engine_.FixedStep());
     toyMotion_ = std::make_unique<ToyMotionTrace>(world_, trace_);
     runner_->afterFrame = [this] {

@@ -58,17 +58,15 @@ class StartingFlowTestApp {
         engine.SetSettingsStore(std::move(store));
         engine.platform().Provide<platform::DeviceInfo>(
             std::make_unique<backends::FixedDeviceInfo>());
-        audio = &static_cast<backends::RecordingAudioOutput&>(
-            engine.platform().Provide<platform::AudioOutput>(
-                std::make_unique<backends::RecordingAudioOutput>(
-                    [this] { return engine.time().timeAsDouble; })));
-        permissions = &static_cast<backends::ScriptedPermissions&>(
-            engine.platform().Provide<platform::Permissions>(
-                std::make_unique<backends::ScriptedPermissions>(engine)));
-        videos = &static_cast<backends::FixedLengthVideoPlayerFactory&>(
-            engine.platform().Provide<platform::VideoPlayerFactory>(
-                std::make_unique<backends::FixedLengthVideoPlayerFactory>(
-                    [this] { return engine.time().timeAsDouble; })));
+        audio = &engine.platform().Emplace<platform::AudioOutput, backends::RecordingAudioOutput>(
+            [this] { return engine.time().timeAsDouble; });
+        permissions =
+            &engine.platform().Emplace<platform::Permissions, backends::ScriptedPermissions>(
+                engine);
+        videos =
+            &engine.platform()
+                 .Emplace<platform::VideoPlayerFactory, backends::FixedLengthVideoPlayerFactory>(
+                     [this] { return engine.time().timeAsDouble; });
         logSubscription = engine::Debug::MessageReceived().Subscribe(
             [this](engine::LogLevel, const std::string& line) { log.push_back(line); });
         engine.render = [this](engine::Engine&) { NotePopups(); };

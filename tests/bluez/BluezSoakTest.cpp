@@ -24,9 +24,8 @@ class BluezLink : public ::testing::Test {
         auto central = std::make_unique<backends::BluezCentral>(engine.mainThread(), "");
         engine.platform().Provide<platform::BluetoothAdapter>(
             std::make_unique<backends::BluezBluetoothAdapter>(*central));
-        recorder = &static_cast<testsupport::RecordingCentral&>(
-            engine.platform().Provide<platform::BleCentral>(
-                std::make_unique<testsupport::RecordingCentral>(engine, std::move(central))));
+        recorder = &engine.platform().Emplace<platform::BleCentral, testsupport::RecordingCentral>(
+            engine, std::move(central));
         link = &engine.CreateObject("BLEManager").AddComponent<kelvan::BLEManager>();
         engine.StepFrames(1);
         link->StartBLE();

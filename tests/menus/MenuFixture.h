@@ -88,20 +88,16 @@ struct MenuFixture : ::testing::Test {
         engine.SetSettingsStore(std::move(store));
         engine.platform().Provide<platform::DeviceInfo>(
             std::make_unique<backends::FixedDeviceInfo>());
-        audio = &static_cast<backends::RecordingAudioOutput&>(
-            engine.platform().Provide<platform::AudioOutput>(
-                std::make_unique<backends::RecordingAudioOutput>(
-                    [this] { return engine.time().timeAsDouble; })));
-        analytics = &static_cast<backends::RecordingAnalyticsClient&>(
-            engine.platform().Provide<platform::AnalyticsClient>(
-                std::make_unique<backends::RecordingAnalyticsClient>()));
+        audio = &engine.platform().Emplace<platform::AudioOutput, backends::RecordingAudioOutput>(
+            [this] { return engine.time().timeAsDouble; });
+        analytics = &engine.platform()
+                         .Emplace<platform::AnalyticsClient, backends::RecordingAnalyticsClient>();
         engine.platform().Provide<platform::Permissions>(
             std::make_unique<backends::ScriptedPermissions>(engine));
         engine.platform().Provide<platform::BluetoothAdapter>(
             std::make_unique<backends::SimulatedBluetoothAdapter>(world));
-        central = &static_cast<RecordingCentral&>(
-            engine.platform().Provide<platform::BleCentral>(std::make_unique<RecordingCentral>(
-                engine, std::make_unique<backends::SimulatedCentral>(engine, world))));
+        central = &engine.platform().Emplace<platform::BleCentral, RecordingCentral>(
+            engine, std::make_unique<backends::SimulatedCentral>(engine, world));
 
         game = &Survivor("GameManager").AddComponent<kelvan::GameManager>();
         Survivor("AudioManager").AddComponent<kelvan::AudioManager>();

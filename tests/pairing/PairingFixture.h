@@ -94,13 +94,10 @@ struct PairingEngine {
         engine.SetSettingsStore(std::move(store));
         engine.platform().Provide<platform::DeviceInfo>(
             std::make_unique<backends::FixedDeviceInfo>());
-        audio = &static_cast<backends::RecordingAudioOutput&>(
-            engine.platform().Provide<platform::AudioOutput>(
-                std::make_unique<backends::RecordingAudioOutput>(
-                    [this] { return engine.time().timeAsDouble; })));
-        analytics = &static_cast<backends::RecordingAnalyticsClient&>(
-            engine.platform().Provide<platform::AnalyticsClient>(
-                std::make_unique<backends::RecordingAnalyticsClient>()));
+        audio = &engine.platform().Emplace<platform::AudioOutput, backends::RecordingAudioOutput>(
+            [this] { return engine.time().timeAsDouble; });
+        analytics = &engine.platform()
+                         .Emplace<platform::AnalyticsClient, backends::RecordingAnalyticsClient>();
         engine.RegisterScene("PairingScene", &kelvan::BuildPairingScene);
         engine.RegisterScene("LoadingScene", &kelvan::BuildLoadingScene);
         for (const char* name : {"SplashScene", "MainMenuScene", "SettingsScene",
@@ -180,11 +177,8 @@ struct HandPlayedPairing : ::testing::Test, PairingEngine {
     HandFlippedAdapter* adapter = nullptr;
 
     HandPlayedPairing() {
-        central = &static_cast<HandPlayedCentral&>(engine.platform().Provide<platform::BleCentral>(
-            std::make_unique<HandPlayedCentral>(engine)));
-        adapter =
-            &static_cast<HandFlippedAdapter&>(engine.platform().Provide<platform::BluetoothAdapter>(
-                std::make_unique<HandFlippedAdapter>()));
+        central = &engine.platform().Emplace<platform::BleCentral, HandPlayedCentral>(engine);
+        adapter = &engine.platform().Emplace<platform::BluetoothAdapter, HandFlippedAdapter>();
     }
 
     // The toy is found, offers its characteristics and the subscription delay passes: link up.

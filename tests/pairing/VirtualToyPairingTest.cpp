@@ -30,9 +30,8 @@ struct VirtualToyPairing : ::testing::Test, PairingEngine {
     VirtualToyPairing() {
         engine.platform().Provide<platform::BluetoothAdapter>(
             std::make_unique<backends::SimulatedBluetoothAdapter>(world));
-        central = &static_cast<RecordingCentral&>(
-            engine.platform().Provide<platform::BleCentral>(std::make_unique<RecordingCentral>(
-                engine, std::make_unique<backends::SimulatedCentral>(engine, world))));
+        central = &engine.platform().Emplace<platform::BleCentral, RecordingCentral>(
+            engine, std::make_unique<backends::SimulatedCentral>(engine, world));
     }
 
     void Open() {
