@@ -1,5 +1,7 @@
 #include "backends/sdl/SdlClipDecoder.h"
 
+#include <SDL.h>
+
 #include <algorithm>
 
 namespace backends {
@@ -57,7 +59,11 @@ void SdlClipDecoder::Run() {
     std::unique_lock lock(mutex_);
     for (;;) {
         changed_.wait(lock, [&] { return stopping_ || !queue_.empty(); });
-        if (stopping_) return;
+        if (stopping_) {
+            // SDL keeps its error text per thread, and frees it only for threads it made.
+            SDL_TLSCleanup();
+            return;
+        }
         auto [id, path] = std::move(queue_.front());
         queue_.pop_front();
         busy_.insert(id);

@@ -3,6 +3,8 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -18,6 +20,19 @@ extern char** environ;
 namespace blueztest {
 
 namespace {
+
+// Whether something accepts connections on the unix socket at path.
+bool Listening(const std::string& path) {
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    if (path.size() >= sizeof address.sun_path) return false;
+    path.copy(address.sun_path, path.size());
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0) return false;
+    const bool ok = ::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+    ::close(fd);
+    return ok;
+}
 
 pid_t Spawn(std::vector<std::string> args, const std::string& errors = {}) {
     std::vector<char*> argv;
@@ -68,6 +83,13 @@ FakeBluezBus::FakeBluezBus(const std::vector<std::string>& fakeArgs) {
 
     using namespace std::chrono_literals;
     const auto deadline = std::chrono::steady_clock::now() + 10s;
+    // sdbus-c++ leaks its bus object when a connection attempt fails, so the socket is
+    // tried by hand until the daemon answers.
+    while (!Listening(socket)) {
+        if (std::chrono::steady_clock::now() > deadline || Exited(daemon_))
+            throw std::runtime_error("the private bus did not start");
+        std::this_thread::sleep_for(5ms);
+    }
     while (!connection_) {
         try {
             connection_ = sdbus::createSessionBusConnectionWithAddress(address_);
