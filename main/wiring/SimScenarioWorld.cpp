@@ -3,42 +3,13 @@
 #include "backends/headless/ScriptedPermissions.h"
 #include "engine/Engine.h"
 #include "engine/ui/Joystick.h"
+#include "sim/ToyActions.h"
 #include "sim/VirtualWorld.h"
 
 namespace kelvan {
 
 std::string SimScenarioWorld::Toy(const scenario::Step& step) {
-    sim::ToyControl toy = world_->control();
-    const std::string& a = step.target;
-    if (a == "press_button")
-        toy.PressPairingButton();
-    else if (a == "pick_up")
-        toy.PickUp();
-    else if (a == "put_down")
-        toy.PutDown();
-    else if (a == "knock_over")
-        toy.KnockOver(sim::Posture::OnSide);
-    else if (a == "upright")
-        toy.SetUpright();
-    else if (a == "dock")
-        toy.Dock();
-    else if (a == "undock")
-        toy.Undock();
-    else if (a == "power_off")
-        toy.PowerOff();
-    else if (a == "power_on")
-        toy.PowerOn();
-    else if (a == "intruder")
-        toy.TriggerIntruder();
-    else if (a == "ball")
-        toy.MoveBall({step.at[0], step.at[1]});
-    else if (a == "battery")
-        toy.SetBatteryLevel(step.level);
-    else if (a == "squeak")
-        toy.SetSqueakLevel(static_cast<std::uint8_t>(step.level));
-    else
-        return "unknown toy action \"" + a + "\"";
-    return {};
+    return sim::ApplyToyAction(*world_, step.target, step.at[0], step.at[1], step.level);
 }
 
 std::string SimScenarioWorld::Permission(const std::string& answer) {

@@ -5,7 +5,7 @@
 #include <tuple>
 #include <vector>
 
-#include "tools/fake-bluez/ToyActions.h"
+#include "sim/ToyActions.h"
 
 namespace fakebluez {
 
@@ -15,7 +15,7 @@ FakeControl::FakeControl(sdbus::IConnection& connection, FakeBluez& fake)
     o.registerMethod("Toy")
         .onInterface(kInterface)
         .implementedAs([this](const std::string& action, double x, double y, double level) {
-            return ApplyToyAction(fake_.world(), action, x, y, level);
+            return sim::ApplyToyAction(fake_.world(), action, x, y, level);
         });
     o.registerMethod("SetRadio").onInterface(kInterface).implementedAs([this](bool on) {
         fake_.SetRadio(on);

@@ -1,13 +1,13 @@
-#include "tools/fake-bluez/ToyActions.h"
+#include "sim/ToyActions.h"
 
 #include <algorithm>
 #include <cstdint>
 
-namespace fakebluez {
+namespace sim {
 
-std::string ApplyToyAction(sim::VirtualWorld& world, const std::string& action, double x, double y,
+std::string ApplyToyAction(VirtualWorld& world, const std::string& action, double x, double y,
                            double level) {
-    sim::ToyControl toy = world.control();
+    ToyControl toy = world.control();
     if (action == "press_button")
         toy.PressPairingButton();
     else if (action == "pick_up")
@@ -15,7 +15,7 @@ std::string ApplyToyAction(sim::VirtualWorld& world, const std::string& action, 
     else if (action == "put_down")
         toy.PutDown();
     else if (action == "knock_over")
-        toy.KnockOver(sim::Posture::OnSide);
+        toy.KnockOver(Posture::OnSide);
     else if (action == "upright")
         toy.SetUpright();
     else if (action == "dock")
@@ -39,4 +39,4 @@ std::string ApplyToyAction(sim::VirtualWorld& world, const std::string& action, 
     return {};
 }
 
-}  // namespace fakebluez
+}  // namespace sim

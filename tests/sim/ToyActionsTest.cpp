@@ -1,0 +1,48 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "sim/ToyActions.h"
+#include "sim/VirtualWorld.h"
+
+namespace {
+
+struct ActionCase {
+    const char* action;
+    double x, y, level;
+    std::function<bool(const sim::VirtualWorld&)> holds;
+};
+
+TEST(ToyActions, EachNamedActionReachesTheToy) {
+    const ActionCase cases[] = {
+        {"pick_up", 0, 0, 0, [](const sim::VirtualWorld& w) { return w.room().isHeld(); }},
+        {"knock_over", 0, 0, 0,
+         [](const sim::VirtualWorld& w) { return w.room().posture() == sim::Posture::OnSide; }},
+        {"dock", 0, 0, 0, [](const sim::VirtualWorld& w) { return w.room().isDocked(); }},
+        {"ball", 2.0, 1.0, 0,
+         [](const sim::VirtualWorld& w) {
+             return w.room().ball() == sim::Vec2{2.0, 1.0};
+         }},
+        {"squeak", 0, 0, 4,
+         [](const sim::VirtualWorld& w) { return w.firmware().squeakLevel() == 4; }},
+        // A level from a file far out of range neither wraps round nor goes past the toy's top.
+        {"squeak", 0, 0, 256,
+         [](const sim::VirtualWorld& w) {
+             return w.firmware().squeakLevel() == sim::Firmware::kMaxSqueakLevel;
+         }},
+    };
+    for (const ActionCase& c : cases) {
+        sim::VirtualWorld world;
+        EXPECT_EQ(sim::ApplyToyAction(world, c.action, c.x, c.y, c.level), "") << c.action;
+        world.Step(0.1);
+        EXPECT_TRUE(c.holds(world)) << c.action << " " << c.level;
+    }
+}
+
+TEST(ToyActions, AnUnknownActionIsRefusedByName) {
+    sim::VirtualWorld world;
+    EXPECT_EQ(sim::ApplyToyAction(world, "juggle", 0, 0, 0), "unknown toy action \"juggle\"");
+}
+
+}  // namespace
