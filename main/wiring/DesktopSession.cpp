@@ -2,7 +2,6 @@
 
 #include <fstream>
 #include <iostream>
-#include <sstream>
 #include <stdexcept>
 
 #include "backends/sdl/Screenshot.h"
@@ -11,6 +10,7 @@
 #include "backends/sdl/SdlVideoTextures.h"
 #include "backends/sdl/SdlWindow.h"
 #include "main/wiring/HeadlessSession.h"
+#include "main/wiring/ScenarioFile.h"
 #include "scenario/AppOptions.h"
 #include "toywindow/ToyWindow.h"
 
@@ -100,20 +100,9 @@ int DesktopSession::RunScenario(const std::vector<scenario::Step>& steps,
 int RunDesktop(const AppOptions& options, std::ostream& errors) {
     std::vector<scenario::Step> steps;
     if (!options.scenario.empty()) {
-        std::ifstream scenarioFile(options.scenario);
-        if (!scenarioFile) {
-            errors << "kelvan-app: cannot read the scenario " << options.scenario << "\n";
-            return 2;
-        }
-        std::stringstream text;
-        text << scenarioFile.rdbuf();
-        auto parsed = scenario::ParseScenario(text.str());
-        if (auto* bad = std::get_if<scenario::ParseError>(&parsed)) {
-            errors << "kelvan-app: " << options.scenario << " line " << bad->line << ": "
-                   << bad->message << "\n";
-            return 2;
-        }
-        steps = std::get<std::vector<scenario::Step>>(parsed);
+        auto read = ReadScenarioFile(options.scenario, errors);
+        if (!read) return 2;
+        steps = std::move(*read);
     }
     std::ofstream traceFile;
     std::ostream discard(nullptr);
