@@ -110,8 +110,9 @@ void GameManager::FirstTimeUseInit() {
     SetBool(AppData::MuteSFX, false);
     SetBool(AppData::MuteMusic, false);
     firstDateTimePlayed = clock();
-    engine::Debug::Log("first date time played " + firstDateTimePlayed.ToText());
-    store.SetString(AppData::FirstDateTimePlayed, firstDateTimePlayed.ToText());
+    const std::string firstText = Corvax::Core::FormatDateTime(firstDateTimePlayed);
+    engine::Debug::Log("first date time played " + firstText);
+    store.SetString(AppData::FirstDateTimePlayed, firstText);
     SetLastSqueakDateTime(clock());
     SetBool(AppData::HasPlayedBuddyControl, false);
     SetBool(AppData::HasPlayedUnderTheHood, false);
@@ -121,20 +122,22 @@ void GameManager::FirstTimeUseInit() {
 void GameManager::RestoreFirstTimePlayed() {
     auto& store = engine().settings();
     const std::string text = store.GetString(AppData::FirstDateTimePlayed);
-    const auto parsed =
-        store.HasKey(AppData::FirstDateTimePlayed) ? ParseDateTimeText(text) : std::nullopt;
+    const auto parsed = store.HasKey(AppData::FirstDateTimePlayed)
+                            ? Corvax::Core::ParseDateTimeLoosely(text)
+                            : std::nullopt;
     if (!parsed) {
         engine::Debug::Log("GameManager/RestoreFirstTimePlayed() exception the stored text \"" +
                            text + "\" is not a date-time");
         firstDateTimePlayed = clock();
         return;
     }
-    firstDateTimePlayed = parsed->year < 2016 || parsed->year > 2090 ? clock() : *parsed;
+    const int year = Corvax::Core::YearOf(*parsed);
+    firstDateTimePlayed = year < 2016 || year > 2090 ? clock() : *parsed;
 }
 
 void GameManager::RestoreLastSqueakTime() {
     const std::string text = engine().settings().GetString(AppData::LastSqueakDateTime);
-    if (const auto parsed = ParseDateTimeText(text)) {
+    if (const auto parsed = Corvax::Core::ParseDateTimeLoosely(text)) {
         lastSqueakDateTime = *parsed;
         return;
     }
@@ -143,9 +146,9 @@ void GameManager::RestoreLastSqueakTime() {
     SetLastSqueakDateTime(clock());
 }
 
-void GameManager::SetLastSqueakDateTime(const DateTime& value) {
+void GameManager::SetLastSqueakDateTime(DateTime value) {
     lastSqueakDateTime = value;
-    engine().settings().SetString(AppData::LastSqueakDateTime, value.ToText());
+    engine().settings().SetString(AppData::LastSqueakDateTime, Corvax::Core::FormatDateTime(value));
     engine().settings().Save();
 }
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "app/DateTime.h"
 #include "audio/AudioIds.h"
+#include "core/DateTime.h"
 #include "engine/SceneSingleton.h"
 
 namespace kelvan {
@@ -16,8 +16,10 @@ namespace kelvan {
 // loading scene.
 class GameManager : public engine::SceneSingleton<GameManager> {
   public:
+    using DateTime = Corvax::Core::DateTime;
+
     // The moment "now", for the dates the app stores; tests set their own.
-    std::function<DateTime()> clock = &DateTime::Now;
+    std::function<DateTime()> clock = &Corvax::Core::LocalNow;
 
     // ---- Scene routing
     // Remembers where the app is and where it goes, waits, then loads the loading scene.
@@ -51,7 +53,7 @@ class GameManager : public engine::SceneSingleton<GameManager> {
     int GetCollisionPopupCount();
     void SetCollisionPopupCount(int count);
     DateTime GetLastSqueakDateTime() const { return lastSqueakDateTime; }
-    void SetLastSqueakDateTime(const DateTime& value);
+    void SetLastSqueakDateTime(DateTime value);
     DateTime GetFirstDateTimePlayed() const { return firstDateTimePlayed; }
 
     // ---- Per-run values
@@ -100,8 +102,8 @@ class GameManager : public engine::SceneSingleton<GameManager> {
     void IncrementCounter(std::string_view key, int wrap);
 
     int mainMenuBXHelloVO = 0;
-    DateTime lastSqueakDateTime;
-    DateTime firstDateTimePlayed;
+    DateTime lastSqueakDateTime = Corvax::Core::MinDateTime();
+    DateTime firstDateTimePlayed = Corvax::Core::MinDateTime();
     float screenSize = 9.7f;
     float aspectRatio = 1.33f;
     std::string previousScene;

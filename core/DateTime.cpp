@@ -1,7 +1,9 @@
 #include "core/DateTime.h"
 
+#include <charconv>
 #include <cstdio>
 #include <ctime>
+#include <vector>
 
 namespace Corvax::Core {
 
@@ -40,9 +42,20 @@ DateTime LocalNow() {
 
 std::optional<DateTime> MakeDate(int yearNumber, unsigned month, unsigned day) {
     if (yearNumber < kMinYear || yearNumber > kMaxYear) return std::nullopt;
+    // chrono keeps a month or day above 255 as an unspecified value, which could pass as real.
+    if (month < 1 || month > 12 || day < 1 || day > 31) return std::nullopt;
     const year_month_day date{year{yearNumber}, std::chrono::month{month}, std::chrono::day{day}};
     if (!date.ok()) return std::nullopt;
     return DateTime{local_days{date}};
+}
+
+std::optional<DateTime> MakeDateTime(int yearNumber, unsigned month, unsigned day, int hour,
+                                     int minute, int second) {
+    if (hour < 0 || hour > 23 || minute < 0 || minute > 59 || second < 0 || second > 59)
+        return std::nullopt;
+    const std::optional<DateTime> date = MakeDate(yearNumber, month, day);
+    if (!date) return std::nullopt;
+    return *date + hours{hour} + minutes{minute} + seconds{second};
 }
 
 int YearOf(DateTime dateTime) {
@@ -77,13 +90,29 @@ std::optional<DateTime> ParseDateTime(std::string_view text) {
     const int hour = Digits(text, 11, 2);
     const int minute = Digits(text, 14, 2);
     const int second = Digits(text, 17, 2);
-    if (month < 0 || day < 0 || yearNumber < 0 || hour < 0 || hour > 23 || minute < 0 ||
-        minute > 59 || second < 0 || second > 59)
-        return std::nullopt;
-    const std::optional<DateTime> date =
-        MakeDate(yearNumber, static_cast<unsigned>(month), static_cast<unsigned>(day));
-    if (!date) return std::nullopt;
-    return *date + hours{hour} + minutes{minute} + seconds{second};
+    if (month < 0 || day < 0 || yearNumber < 0) return std::nullopt;
+    return MakeDateTime(yearNumber, static_cast<unsigned>(month), static_cast<unsigned>(day), hour,
+                        minute, second);
+}
+
+std::optional<DateTime> ParseDateTimeLoosely(std::string_view text) {
+    std::vector<std::string_view> pieces;
+    std::size_t start = 0;
+    for (std::size_t i = 0; i <= text.size(); ++i) {
+        if (i == text.size() || text[i] == '/' || text[i] == ' ' || text[i] == ':') {
+            if (i > start) pieces.push_back(text.substr(start, i - start));
+            start = i + 1;
+        }
+    }
+    if (pieces.size() < 6) return std::nullopt;
+    int values[6];
+    for (int i = 0; i < 6; ++i) {
+        const auto [end, error] =
+            std::from_chars(pieces[i].data(), pieces[i].data() + pieces[i].size(), values[i]);
+        if (error != std::errc{} || end != pieces[i].data() + pieces[i].size()) return std::nullopt;
+    }
+    return MakeDateTime(values[2], static_cast<unsigned>(values[0]),
+                        static_cast<unsigned>(values[1]), values[3], values[4], values[5]);
 }
 
 }  // namespace Corvax::Core

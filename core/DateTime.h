@@ -16,6 +16,9 @@ DateTime MinDateTime();
 DateTime LocalNow();
 // Midnight of that day; nothing when it is no real date of years 1 to 9999.
 std::optional<DateTime> MakeDate(int year, unsigned month, unsigned day);
+// That day at that time of day; nothing when either is not real (no 31 April, no 25:00).
+std::optional<DateTime> MakeDateTime(int year, unsigned month, unsigned day, int hour, int minute,
+                                     int second);
 int YearOf(DateTime dateTime);
 // (to - from) in hours, with fractions; negative when to is earlier.
 double HoursBetween(DateTime from, DateTime to);
@@ -24,5 +27,10 @@ double HoursBetween(DateTime from, DateTime to);
 std::string FormatDateTime(DateTime dateTime);
 // Reads exactly the stored form; nothing for any other text or an impossible date.
 std::optional<DateTime> ParseDateTime(std::string_view text);
+// Reads the six numbers month, day, year, hour, minute, second from text split at every '/',
+// ' ' and ':' (empty pieces dropped, pieces after the sixth ignored), as the app frame reads its
+// stored dates; nothing when there are fewer than six, one is not a number, or they make no
+// real date.
+std::optional<DateTime> ParseDateTimeLoosely(std::string_view text);
 
 }  // namespace Corvax::Core

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "app/DateTime.h"
+#include "core/DateTime.h"
 
 namespace kelvan {
 
-// Minutes from `from` to `to` (negative when `to` is earlier), counting whole calendar days.
-double MinutesBetween(const DateTime& from, const DateTime& to);
+// Minutes from `from` to `to`, with fractions; negative when `to` is earlier.
+double MinutesBetween(Corvax::Core::DateTime from, Corvax::Core::DateTime to);
 
 }  // namespace kelvan

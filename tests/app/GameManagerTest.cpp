@@ -6,16 +6,21 @@
 #include "app/SceneNames.h"
 #include "backends/headless/FixedDeviceInfo.h"
 #include "backends/headless/MemorySettingsStore.h"
+#include "core/DateTime.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 
 namespace {
 
-using kelvan::DateTime;
+using Corvax::Core::DateTime;
 using kelvan::GameManager;
 using kelvan::AppData::Language;
 
-const DateTime kNow{2026, 12, 23, 9, 30, 0};
+DateTime At(int y, unsigned m, unsigned d, int hh, int mm, int ss) {
+    return *Corvax::Core::MakeDateTime(y, m, d, hh, mm, ss);
+}
+
+const DateTime kNow = At(2026, 12, 23, 9, 30, 0);
 
 // An engine with a settings store that outlives it, so a second "launch" sees the first's data.
 struct Launch {
@@ -87,7 +92,7 @@ TEST(GameManager, StoredDatesRestoreWithinTheYearRange) {
         const char* stored;
         DateTime expected;
     };
-    for (const Case& c : {Case{"03/15/2019 10:00:00", {2019, 3, 15, 10, 0, 0}},
+    for (const Case& c : {Case{"03/15/2019 10:00:00", At(2019, 3, 15, 10, 0, 0)},
                           Case{"03/15/2015 10:00:00", kNow}, Case{"02/30/2019 10:00:00", kNow},
                           Case{"garbage", kNow}, Case{"03/15/2091 10:00:00", kNow}}) {
         backends::MemorySettingsStore store;
@@ -98,7 +103,7 @@ TEST(GameManager, StoredDatesRestoreWithinTheYearRange) {
         EXPECT_EQ(launch.game->GetFirstDateTimePlayed(), c.expected) << c.stored;
         EXPECT_EQ(launch.settings->GetString("FirstDateTimePlayed"), c.stored)
             << "the stored text is left alone";
-        EXPECT_EQ(launch.game->GetLastSqueakDateTime(), (DateTime{2020, 4, 1, 8, 0, 0}));
+        EXPECT_EQ(launch.game->GetLastSqueakDateTime(), At(2020, 4, 1, 8, 0, 0));
     }
 }
 

@@ -6,6 +6,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <tuple>
 
 namespace {
 
@@ -74,6 +75,54 @@ TEST(DateTimeTest, MakeDateRefusesDaysThatDoNotExist) {
     EXPECT_FALSE(MakeDate(0, 1, 1).has_value());
     EXPECT_FALSE(MakeDate(10000, 1, 1).has_value());
     EXPECT_EQ(Corvax::Core::YearOf(*MakeDate(2024, 2, 29)), 2024);
+    // Past 255 chrono keeps a month or day as an unspecified value that may pass as real.
+    for (unsigned big : {257u, 268u, 4294967295u}) {
+        EXPECT_FALSE(MakeDate(2020, big, 1).has_value()) << "month " << big;
+        EXPECT_FALSE(MakeDate(2020, 1, big).has_value()) << "day " << big;
+    }
 }
+
+TEST(DateTimeTest, MakeDateTimeRefusesTimesOfDayThatDoNotExist) {
+    EXPECT_EQ(Corvax::Core::MakeDateTime(2019, 3, 15, 22, 4, 5), At(2019, 3, 15, 22, 4, 5));
+    for (auto [h, m, s] :
+         {std::tuple{24, 0, 0}, {-1, 0, 0}, {0, 60, 0}, {0, -1, 0}, {0, 0, 60}, {0, 0, -1}})
+        EXPECT_FALSE(Corvax::Core::MakeDateTime(2019, 3, 15, h, m, s).has_value())
+            << h << ":" << m << ":" << s;
+    EXPECT_FALSE(Corvax::Core::MakeDateTime(2019, 2, 29, 10, 0, 0).has_value());
+}
+
+struct LooseDateCase {
+    const char* text;
+    std::optional<DateTime> value;
+};
+
+class LooseDateTest : public ::testing::TestWithParam<LooseDateCase> {};
+
+TEST_P(LooseDateTest, ReadsTheSixNumbersBetweenTheSeparators) {
+    EXPECT_EQ(Corvax::Core::ParseDateTimeLoosely(GetParam().text), GetParam().value)
+        << '"' << GetParam().text << '"';
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, LooseDateTest,
+    ::testing::Values(LooseDateCase{"03/15/2019 10:00:00", At(2019, 3, 15, 10, 0, 0)},
+                      LooseDateCase{"3/15/2019 9:4:5", At(2019, 3, 15, 9, 4, 5)},
+                      LooseDateCase{"  03//15/2019   10:00:00 ", At(2019, 3, 15, 10, 0, 0)},
+                      LooseDateCase{"03/15/2019 10:00:00 17 junk", At(2019, 3, 15, 10, 0, 0)},
+                      LooseDateCase{"03:15:2019/10/00/00", At(2019, 3, 15, 10, 0, 0)},
+                      LooseDateCase{"01/01/0001 00:00:00", Corvax::Core::MinDateTime()},
+                      LooseDateCase{"", std::nullopt}, LooseDateCase{"garbage", std::nullopt},
+                      LooseDateCase{"03/15/2019 10:00", std::nullopt},
+                      LooseDateCase{"02/30/2019 10:00:00", std::nullopt},
+                      LooseDateCase{"13/45/2020 99:00:00", std::nullopt},
+                      LooseDateCase{"03/15/2019 24:00:00", std::nullopt},
+                      LooseDateCase{"03/15/0000 10:00:00", std::nullopt},
+                      LooseDateCase{"03/15/10000 10:00:00", std::nullopt},
+                      LooseDateCase{"+3/15/2019 10:00:00", std::nullopt},
+                      LooseDateCase{"-1/15/2019 10:00:00", std::nullopt},
+                      LooseDateCase{"257/15/2019 10:00:00", std::nullopt},
+                      LooseDateCase{"03/15/2019 10:00:0x", std::nullopt},
+                      LooseDateCase{"03/15/2019T10:00:00", std::nullopt},
+                      LooseDateCase{"99999999999/15/2019 10:00:00", std::nullopt}));
 
 }  // namespace

@@ -2,10 +2,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <string>
 
 #include "DriveFixture.h"
-#include "app/DateTime.h"
+#include "core/DateTime.h"
 #include "drive/DirectionController.h"
 #include "drive/GuardModeButtonController.h"
 #include "drive/Rotation.h"
@@ -19,7 +20,7 @@
 namespace drivetest {
 namespace {
 
-using kelvan::DateTime;
+using Corvax::Core::DateTime;
 using kelvan::SqueakMeterController;
 using OilCanState = SqueakMeterController::OilCanState;
 using ::testing::Contains;
@@ -30,20 +31,15 @@ namespace Commands = kelvan::Commands;
 
 // The widgets on an empty canvas of their own, with the link up and a clock the test sets.
 struct StatusWidgets : DriveFixture {
-    DateTime now{2026, 3, 15, 10, 0, 0};
+    DateTime now = *Corvax::Core::MakeDateTime(2026, 3, 15, 10, 0, 0);
 
     StatusWidgets() {
         game->clock = [this] { return now; };
         ConnectToy();
     }
 
-    DateTime MinutesLater(const DateTime& from, int minutes, int seconds = 0) {
-        DateTime t = from;
-        t.minute += minutes;
-        t.second += seconds;
-        t.hour += t.minute / 60;
-        t.minute %= 60;
-        return t;
+    DateTime MinutesLater(DateTime from, int minutes, int seconds = 0) {
+        return from + std::chrono::minutes{minutes} + std::chrono::seconds{seconds};
     }
 
     struct Meter {
@@ -144,7 +140,7 @@ TEST_F(StatusWidgets, WhileFillingTheMeterAsksForTheLevelEveryFiveSeconds) {
 
 TEST_F(StatusWidgets, ARepairAtLevelThreeStretchesWithStretch04AndLowersTheLevel) {
     world->control().SetSqueakLevel(3);
-    game->SetLastSqueakDateTime(DateTime{2026, 3, 15, 9, 0, 0});
+    game->SetLastSqueakDateTime(*Corvax::Core::MakeDateTime(2026, 3, 15, 9, 0, 0));
     Meter m = MakeMeter();
     engine.StepSeconds(0.5);
     ASSERT_EQ(m.meter->GetSqueakLevel(), 3) << "the toy's report arrived";
