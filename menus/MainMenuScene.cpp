@@ -25,8 +25,9 @@ using engine::Vector2;
 // neighbours of the centred panel show at the sides.
 constexpr Vector2 kPanelSize{760, 700};
 constexpr float kPanelSpacing = 820;
+// The row spans the screen's width whatever its shape, so panels come and go at its edges.
 constexpr Vector2 kRowPosition{0, -40};
-constexpr Vector2 kRowSize{1920, 760};
+constexpr float kRowHeight = 760;
 constexpr const char* kPanelBackground = "Sprites/MainMenu/PanelBackground";
 constexpr const char* kPanelBackgroundOff = "Sprites/MainMenu/PanelBackground_Off";
 constexpr engine::Color kPopupShade{0, 0, 0, 0.6f};
@@ -107,8 +108,11 @@ AnimateMenuController& BuildPanelRow(engine::GameObject& canvas, Handle controll
     animate.SetMenu(&group);
 
     auto& viewport = engine.CreateObject("ScrollSnap", &menu);
-    viewport.rectTransform().anchoredPosition = kRowPosition;
-    viewport.rectTransform().sizeDelta = kRowSize;
+    auto& rowRect = viewport.rectTransform();
+    rowRect.anchorMin = {0.0f, 0.5f};
+    rowRect.anchorMax = {1.0f, 0.5f};
+    rowRect.anchoredPosition = kRowPosition;
+    rowRect.sizeDelta = {0.0f, kRowHeight};
     // Clear, but it takes the drags that go between the panels.
     viewport.AddComponent<engine::Image>().color = engine::Color::Clear();
     auto& snap = viewport.AddComponent<ScrollSnap>();

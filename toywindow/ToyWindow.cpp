@@ -1,6 +1,5 @@
 #include "toywindow/ToyWindow.h"
 
-#include <algorithm>
 #include <stdexcept>
 
 #include "backends/sdl/Screenshot.h"
@@ -8,25 +7,6 @@
 namespace toywindow {
 
 namespace {
-
-constexpr int kGapToAppWindow = 16;
-
-SDL_Point PlaceBeside(SDL_Window* app) {
-    SDL_Point at{static_cast<int>(SDL_WINDOWPOS_UNDEFINED),
-                 static_cast<int>(SDL_WINDOWPOS_UNDEFINED)};
-    if (!app) return at;
-    int x = 0, y = 0, w = 0;
-    SDL_GetWindowPosition(app, &x, &y);
-    SDL_GetWindowSize(app, &w, nullptr);
-    SDL_Rect screen{};
-    const int display = SDL_GetWindowDisplayIndex(app);
-    const int right = x + w + kGapToAppWindow;
-    if (display >= 0 && SDL_GetDisplayUsableBounds(display, &screen) == 0 &&
-        right + ToyWindowModel::kWidth > screen.x + screen.w)
-        // No room on the right: the app window's left edge is the next best place.
-        return {std::max(screen.x, x - ToyWindowModel::kWidth - kGapToAppWindow), y};
-    return {right, y};
-}
 
 bool IsKeyToToggle(const SDL_Event& event) {
     return event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_F2 && !event.key.repeat;
@@ -79,9 +59,11 @@ Uint32 NextFocus() {
 ToyWindow::ToyWindow(sim::VirtualWorld& world, const Options& options) : model_(world) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
         throw std::runtime_error(std::string("SDL video: ") + SDL_GetError());
-    const SDL_Point at = PlaceBeside(options.beside);
-    window_.reset(SDL_CreateWindow("Kelvan \u2013 virtual toy", at.x, at.y, ToyWindowModel::kWidth,
-                                   ToyWindowModel::kHeight, SDL_WINDOW_RESIZABLE));
+    const int anywhere = static_cast<int>(SDL_WINDOWPOS_UNDEFINED);
+    const SDL_Rect at = options.place.value_or(
+        SDL_Rect{anywhere, anywhere, ToyWindowModel::kWidth, ToyWindowModel::kHeight});
+    window_.reset(SDL_CreateWindow("Kelvan \u2013 virtual toy", at.x, at.y, at.w, at.h,
+                                   SDL_WINDOW_RESIZABLE));
     if (window_) {
         // No vsync: the app window's loop paces both windows.
         const Uint32 flags = options.software ? SDL_RENDERER_SOFTWARE : 0;

@@ -23,8 +23,11 @@ class ToyWindow {
   public:
     struct Options {
         bool software = false;
-        // The app's window, to open beside it; null: wherever the system likes.
+        // The app's window, whose focus it shares; null: none.
         SDL_Window* beside = nullptr;
+        // Where the window goes and how large it opens; nullopt: its own size, wherever the
+        // system likes.
+        std::optional<SDL_Rect> place;
     };
     // Throws std::runtime_error when SDL cannot open the window.
     ToyWindow(sim::VirtualWorld& world, const Options& options);

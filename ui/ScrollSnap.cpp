@@ -57,6 +57,7 @@ void ScrollSnap::UpdateLayout() {
     panelCount_ = panels.size();
 
     const engine::Vector2 view = gameObject().RectSize();
+    laidOutWidth_ = view.x;
     spacing_ = panelSpacing > 0.0f ? panelSpacing : view.x;
     engine::RectTransform& rowRect = row->rectTransform();
     rowRect.anchorMin = {0.0f, 0.0f};
@@ -171,6 +172,9 @@ void ScrollSnap::MoveContentTo(float x) {
 }
 
 void ScrollSnap::LateUpdate() {
+    // A row stretched over its parent changes width with the screen; its panels follow, and
+    // a glide under way ends on its panel at once.
+    if (laidOut_ && !isDragging() && gameObject().RectSize().x != laidOutWidth_) UpdateLayout();
     if (!snapping_ || isDragging()) {
         ScrollRect::LateUpdate();
         return;

@@ -54,6 +54,7 @@ class ScrollSnap : public engine::ScrollRect {
 
     std::size_t panelCount_ = 0;
     float spacing_ = 0.0f;
+    float laidOutWidth_ = 0.0f;  // the viewport's width the panels were laid out for
     int current_ = 0;
     bool laidOut_ = false;
     bool snapping_ = false;

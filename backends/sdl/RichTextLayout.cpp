@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "backends/sdl/Utf8.h"
+
 namespace backends {
 
 namespace {
@@ -11,30 +13,6 @@ constexpr float kSuperscriptScale = 0.6f;
 constexpr float kSuperscriptRaise = 0.4f;
 constexpr float kBulletAdvance = 0.8f;
 constexpr float kBulletHeight = 0.7f;
-
-// The length of the UTF-8 sequence starting with this byte; a stray byte counts as one.
-std::size_t SequenceLength(unsigned char lead) {
-    if (lead < 0x80) return 1;
-    if ((lead & 0xE0) == 0xC0) return 2;
-    if ((lead & 0xF0) == 0xE0) return 3;
-    if ((lead & 0xF8) == 0xF0) return 4;
-    return 1;
-}
-
-char32_t DecodeAt(const std::string& s, std::size_t at, std::size_t length) {
-    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(s[at + i]); };
-    switch (length) {
-        case 2:
-            return (byte(0) & 0x1Fu) << 6 | (byte(1) & 0x3Fu);
-        case 3:
-            return (byte(0) & 0x0Fu) << 12 | (byte(1) & 0x3Fu) << 6 | (byte(2) & 0x3Fu);
-        case 4:
-            return (byte(0) & 0x07u) << 18 | (byte(1) & 0x3Fu) << 12 | (byte(2) & 0x3Fu) << 6 |
-                   (byte(3) & 0x3Fu);
-        default:
-            return byte(0);
-    }
-}
 
 // Scripts written without spaces: a line may break between any two of their characters.
 bool BreaksAnywhere(char32_t c) {
@@ -45,12 +23,7 @@ bool BreaksAnywhere(char32_t c) {
 // The UTF-8 characters of a string, each as its own string; broken bytes stay single.
 std::vector<std::string> Characters(const std::string& s) {
     std::vector<std::string> out;
-    for (std::size_t i = 0; i < s.size();) {
-        const std::size_t n =
-            std::min(SequenceLength(static_cast<unsigned char>(s[i])), s.size() - i);
-        out.push_back(s.substr(i, n));
-        i += n;
-    }
+    utf8::ForEachCharacter(s, [&](char32_t, std::string_view bytes) { out.emplace_back(bytes); });
     return out;
 }
 
@@ -130,9 +103,9 @@ class Layouter {
             word.clear();
         };
         for (std::size_t i = 0; i < run.text.size();) {
-            const std::size_t n = std::min(SequenceLength(static_cast<unsigned char>(run.text[i])),
-                                           run.text.size() - i);
-            const char32_t c = DecodeAt(run.text, i, n);
+            const std::size_t n = std::min(
+                utf8::SequenceLength(static_cast<unsigned char>(run.text[i])), run.text.size() - i);
+            const char32_t c = utf8::DecodeAt(run.text, i, n);
             const std::string ch = run.text.substr(i, n);
             i += n;
             if (c == '\r') continue;
@@ -160,7 +133,7 @@ class Layouter {
         std::size_t at = s.size() - 1;
         while (at > 0 && (static_cast<unsigned char>(s[at]) & 0xC0) == 0x80)
             --at;
-        return BreaksAnywhere(DecodeAt(s, at, s.size() - at));
+        return BreaksAnywhere(utf8::DecodeAt(s, at, s.size() - at));
     }
 
     int IndentOf(const engine::RichTextRun& run) const {

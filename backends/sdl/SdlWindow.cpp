@@ -12,8 +12,9 @@ SdlWindow::SdlWindow(const Options& options) {
         throw std::runtime_error(std::string("SDL video: ") + SDL_GetError());
     Uint32 flags = SDL_WINDOW_RESIZABLE;
     if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    window_.reset(SDL_CreateWindow("Kelvan", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                   options.width, options.height, flags));
+    const int centred = static_cast<int>(SDL_WINDOWPOS_CENTERED);
+    const SDL_Point at = options.position.value_or(SDL_Point{centred, centred});
+    window_.reset(SDL_CreateWindow("Kelvan", at.x, at.y, options.width, options.height, flags));
     if (!window_) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         throw std::runtime_error(std::string("SDL window: ") + SDL_GetError());

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <memory>
+#include <optional>
 
 namespace engine {
 class Engine;
@@ -19,6 +20,8 @@ class SdlWindow {
         bool fullscreen = false;
         bool software = false;
         bool vsync = true;
+        // The window's top left on the desktop; nullopt: centred on the screen.
+        std::optional<SDL_Point> position;
     };
     // Throws std::runtime_error when SDL cannot open a window.
     explicit SdlWindow(const Options& options);

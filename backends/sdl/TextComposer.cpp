@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
+
+#include "backends/sdl/Utf8.h"
 
 namespace backends {
 
@@ -49,6 +52,35 @@ Surface Render(TTF_Font* font, const std::string& text, SDL_Color color) {
     Surface s(TTF_RenderUTF8_Blended(font, text.c_str(), color));
     if (!s || s->format->format == SDL_PIXELFORMAT_ARGB8888) return s;
     return Surface(SDL_ConvertSurfaceFormat(s.get(), SDL_PIXELFORMAT_ARGB8888, 0));
+}
+
+// How far SDL_ttf moves a text down in its picture: it grows the picture upwards by as much as
+// the tallest glyph (an accented capital) reaches above the face's ascent, and the baseline
+// goes down with it. Drawing the picture this much higher keeps every word on one baseline.
+int RiseAboveAscent(TTF_Font* font, const std::string& text) {
+    if (!font) return 0;
+    int top = 0;
+    utf8::ForEachCharacter(text, [&](char32_t c, std::string_view) {
+        int maxy = 0;
+        if (TTF_GlyphMetrics32(font, static_cast<Uint32>(c), nullptr, nullptr, nullptr, &maxy,
+                               nullptr) == 0)
+            top = std::max(top, maxy);
+    });
+    return std::max(0, top - TTF_FontAscent(font));
+}
+
+// Where a piece's picture goes and how tall it is, once the rise above the ascent is known.
+struct Placed {
+    int rise = 0;
+    int height = 0;
+};
+
+Placed PlaceOf(TTF_Font* font, const LaidPiece& piece) {
+    Placed placed{RiseAboveAscent(font, piece.text), piece.h};
+    int w = 0, h = 0;
+    if (font && !piece.text.empty() && TTF_SizeUTF8(font, piece.text.c_str(), &w, &h) == 0)
+        placed.height = std::max(piece.h, h - placed.rise);
+    return placed;
 }
 
 // A smooth dot: coverage falls off over the last pixel of the radius.
@@ -106,9 +138,14 @@ ComposedText ComposeText(const TextLayout& layout, const GlowMaterial* material,
     ComposedText out;
     Bounds bounds;
     int margin = 0;
-    for (const LaidPiece& piece : layout.pieces) {
+    std::vector<Placed> placed(layout.pieces.size());
+    for (std::size_t i = 0; i < layout.pieces.size(); ++i) {
+        const LaidPiece& piece = layout.pieces[i];
         if (piece.w <= 0 && !piece.bullet) continue;
-        bounds.Add(piece.x, piece.y, piece.x + std::max(piece.w, 1), piece.y + piece.h);
+        if (!piece.bullet) placed[i] = PlaceOf(fontFor(piece.pixelSize, piece.bold, 0), piece);
+        const int top = piece.y - placed[i].rise;
+        bounds.Add(piece.x, top, piece.x + std::max(piece.w, 1),
+                   top + std::max(piece.h, placed[i].rise + placed[i].height));
         if (material)
             for (const auto& pass : material->passes)
                 margin = std::max(margin, OutlinePixels(pass.outline, piece.pixelSize));
@@ -123,7 +160,8 @@ ComposedText ComposeText(const TextLayout& layout, const GlowMaterial* material,
     Surface glyphs(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888));
     if (!glyphs) return out;
     SDL_FillRect(glyphs.get(), nullptr, 0);
-    for (const LaidPiece& piece : layout.pieces) {
+    for (std::size_t i = 0; i < layout.pieces.size(); ++i) {
+        const LaidPiece& piece = layout.pieces[i];
         const int x = piece.x - out.x, y = piece.y - out.y;
         if (piece.bullet) {
             const float r = piece.h * 0.25f;
@@ -132,7 +170,7 @@ ComposedText ComposeText(const TextLayout& layout, const GlowMaterial* material,
         }
         const SDL_Color opaque{piece.color.r, piece.color.g, piece.color.b, 255};
         if (auto s = Render(fontFor(piece.pixelSize, piece.bold, 0), piece.text, opaque))
-            BlendOver(*glyphs, *s, x, y, piece.color.a);
+            BlendOver(*glyphs, *s, x, y - placed[i].rise, piece.color.a);
     }
     out.ink = InkOf(*glyphs);
     out.ink.x += out.x;
@@ -148,10 +186,11 @@ ComposedText ComposeText(const TextLayout& layout, const GlowMaterial* material,
         for (const LaidPiece& piece : layout.pieces) {
             if (piece.bullet) continue;
             const int outline = OutlinePixels(pass.outline, piece.pixelSize);
-            auto s =
-                Render(fontFor(piece.pixelSize, piece.bold, outline), piece.text, material->glow);
+            TTF_Font* font = fontFor(piece.pixelSize, piece.bold, outline);
+            auto s = Render(font, piece.text, material->glow);
             if (s)
-                BlendOver(*canvas, *s, piece.x - out.x - outline, piece.y - out.y - outline,
+                BlendOver(*canvas, *s, piece.x - out.x - outline,
+                          piece.y - out.y - outline - RiseAboveAscent(font, piece.text),
                           static_cast<Uint8>(pass.alpha * piece.color.a / 255));
         }
     }

@@ -1,5 +1,7 @@
 #include "main/wiring/DesktopSession.h"
 
+#include <SDL.h>
+
 #include <fstream>
 #include <iostream>
 #include <stdexcept>
@@ -13,23 +15,50 @@
 #include "main/wiring/ScenarioFile.h"
 #include "scenario/AppOptions.h"
 #include "toywindow/ToyWindow.h"
+#include "toywindow/ToyWindowModel.h"
 
 namespace kelvan {
 
 namespace {
 
-backends::SdlWindow::Options WindowOptions(const AppOptions& options) {
+// Room left for a title bar above each window, which the system adds outside the window.
+constexpr int kTitleBar = 32;
+
+bool WantsToyWindow(const AppOptions& options) {
+    return options.toyWindow && options.toy == "sim";
+}
+
+// The app's window and the toy's side by side on the screen, neither covering the other.
+std::optional<toywindow::WindowPlacement> PlanWindows(const AppOptions& options) {
+    if (!WantsToyWindow(options) || options.fullscreen) return std::nullopt;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return std::nullopt;
+    const auto screen = toywindow::UsableScreen();
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    if (!screen) return std::nullopt;
+    toywindow::PlacementRequest request;
+    request.screen = *screen;
+    request.appWidth = options.windowWidth;
+    request.appHeight = options.windowHeight;
+    // A picture for a file has the size asked for.
+    request.appSizeFixed = !options.screenshot.empty();
+    request.titleBar = kTitleBar;
+    return toywindow::PlaceWindows(request);
+}
+
+backends::SdlWindow::Options WindowOptions(const AppOptions& options,
+                                           const std::optional<toywindow::WindowPlacement>& at) {
     backends::SdlWindow::Options w;
     w.width = options.windowWidth;
     w.height = options.windowHeight;
+    if (at) {
+        w.width = at->app.w;
+        w.height = at->app.h;
+        w.position = SDL_Point{at->app.x, at->app.y};
+    }
     w.fullscreen = options.fullscreen;
     // A picture for a file comes out the same on every machine from the software renderer.
     w.software = !options.screenshot.empty();
     return w;
-}
-
-bool WantsToyWindow(const AppOptions& options) {
-    return options.toyWindow && options.toy == "sim";
 }
 
 AppOptions WithScreenOfWindow(AppOptions options, const backends::SdlWindow& window) {
@@ -47,7 +76,8 @@ HeadlessSession::Media MediaFor(const AppOptions& options) {
 }  // namespace
 
 DesktopSession::DesktopSession(const AppOptions& options, std::ostream& trace)
-    : window_(std::make_unique<backends::SdlWindow>(WindowOptions(options))),
+    : placement_(PlanWindows(options)),
+      window_(std::make_unique<backends::SdlWindow>(WindowOptions(options, placement_))),
       session_(std::make_unique<HeadlessSession>(WithScreenOfWindow(options, *window_), trace,
                                                  MediaFor(options))) {
     if (const auto* videos = session_->playedVideos())
@@ -56,6 +86,15 @@ DesktopSession::DesktopSession(const AppOptions& options, std::ostream& trace)
     toywindow::ToyWindow::Options toyOptions;
     toyOptions.software = !options.screenshotToy.empty();
     toyOptions.beside = window_->window();
+    if (placement_) {
+        const auto& toy = placement_->toy;
+        toyOptions.place = SDL_Rect{toy.x, toy.y, toy.w, toy.h};
+        // A picture of the toy window has the window's own size.
+        if (!options.screenshotToy.empty()) {
+            toyOptions.place->w = toywindow::ToyWindowModel::kWidth;
+            toyOptions.place->h = toywindow::ToyWindowModel::kHeight;
+        }
+    }
     toyWindow_ = std::make_unique<toywindow::ToyWindow>(session_->world(), toyOptions);
 }
 

@@ -2,11 +2,13 @@
 
 #include <iosfwd>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "scenario/Scenario.h"
+#include "toywindow/WindowPlacement.h"
 
 namespace backends {
 class SdlVideoTextures;
@@ -42,6 +44,8 @@ class DesktopSession {
                     const std::string& toyScreenshot = {});
 
   private:
+    // Where the two windows open; nullopt: the app's centred, the toy's anywhere (or none).
+    std::optional<toywindow::WindowPlacement> placement_;
     std::unique_ptr<backends::SdlWindow> window_;
     std::unique_ptr<HeadlessSession> session_;
     std::unique_ptr<toywindow::ToyWindow> toyWindow_;

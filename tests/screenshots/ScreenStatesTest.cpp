@@ -10,6 +10,7 @@
 
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "tests/screenshots/AppWindow.h"
 #include "tests/screenshots/ScreenRects.h"
@@ -103,6 +104,18 @@ class ScreenStateTest : public ::testing::TestWithParam<std::tuple<ScreenState, 
         ExpectDrawnAt(app, frame, *nearest);
     }
 
+    // A sideways scroll area (the menu's panel row) reaches both edges of the screen, so that its
+    // panels come and go at the edges on every screen shape instead of at an edge of their own.
+    static void ExpectSidewaysScrollAreasSpanTheScreen(AppWindow& app) {
+        for (engine::ScrollRect* scroll : app.engine().FindObjectsOfType<engine::ScrollRect>()) {
+            if (!scroll->horizontal || !scroll->isActiveAndEnabled()) continue;
+            const SDL_Rect r = app.ScreenRect(scroll->gameObject());
+            EXPECT_TRUE(r.x <= 1 && r.x + r.w >= app.width() - 1)
+                << scroll->gameObject().Path() << " spans only " << RectText(r) << " of a "
+                << app.width() << " px wide screen";
+        }
+    }
+
     // Every label drawn fits its box and has its ink on screen.
     static void ExpectTextsInside(const AppWindow& app) {
         for (const backends::DrawnText& text : app.renderer().drawnTexts()) {
@@ -155,6 +168,10 @@ TEST_P(ScreenStateTest, DrawsItsObjectsInPlaceWithTextsInsideAndNothingMissing) 
     if (state().centredMenuPanel) {
         SCOPED_TRACE("centred panel");
         ExpectCentredPanel(app, frame);
+    }
+    {
+        SCOPED_TRACE("scroll areas");
+        ExpectSidewaysScrollAreasSpanTheScreen(app);
     }
     for (const std::string& name : state().absent) {
         SCOPED_TRACE("absent " + name);

@@ -233,5 +233,30 @@ TEST_F(SnapMenu, NarrowerSpacingShowsNeighboursAndStillReachesTheLastPanel) {
     EXPECT_NEAR(OffCentre(4), 0.0f, 0.01f) << "the bounds let the last panel reach the centre";
 }
 
+// A row as wide as the screen, which then changes width (a window resized, a phone turned):
+// the current panel stays in the middle and the others keep their spacing from it.
+TEST_F(SnapMenu, ARowThatChangesWidthKeepsItsCurrentPanelInTheMiddle) {
+    auto& menu = snap->gameObject().rectTransform();
+    menu.anchorMin = {0.0f, 0.5f};
+    menu.anchorMax = {1.0f, 0.5f};
+    menu.sizeDelta = {0, 400};
+    snap->panelSpacing = 700;
+    snap->startingScreen = 2;
+    Frames(1);
+    for (const int width : {2436, 1024, 1280}) {
+        SCOPED_TRACE(width);
+        engine.screen().width = width;
+        Frames(1);
+        EXPECT_EQ(snap->gameObject().RectSize().x, static_cast<float>(width));
+        EXPECT_EQ(snap->CurrentPage(), 2);
+        for (int i = 0; i < 5; ++i)
+            EXPECT_NEAR(OffCentre(i), (i - 2) * 700.0f, 0.01f) << "panel " << i;
+    }
+    snap->GoToScreen(4);
+    Settle();
+    EXPECT_NEAR(OffCentre(4), 0.0f, 0.01f) << "the bounds follow the new width";
+    EXPECT_EQ(changes, (std::vector<int>{4}));
+}
+
 }  // namespace
 }  // namespace uitest
