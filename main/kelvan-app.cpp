@@ -1,7 +1,9 @@
 // kelvan-app: the Kelvan companion app, in a window or headless (driven by a scenario file),
 // with the virtual toy.
+#include <cstdlib>
 #include <iostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/Log.h"
@@ -21,8 +23,11 @@ int main(int argc, char** argv) {
         std::cout << kelvan::AppUsage();
         return 0;
     }
-    if (const char* echo = std::getenv("KELVAN_LOG"); echo && *echo == '1')
-        engine::Debug::SetEcho(stderr);
+    // Warnings and errors always reach standard error; KELVAN_LOG=1 adds every other line.
+    const char* echo = std::getenv("KELVAN_LOG");
+    const bool everything = echo && std::string_view(echo) == "1";
+    engine::Debug::SetEcho(stderr,
+                           everything ? engine::LogLevel::Information : engine::LogLevel::Warning);
     if (!options.headless) return kelvan::RunDesktop(options, std::cerr);
     return kelvan::RunHeadless(options, std::cerr);
 }

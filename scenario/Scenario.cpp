@@ -189,6 +189,9 @@ std::variant<std::vector<Step>, ParseError> ParseScenario(std::string_view text)
         const std::size_t end = text.find('\n');
         std::string_view line = text.substr(0, end);
         text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
+        if (line.size() > kMaxScenarioLineLength)
+            return ParseError{lineNumber,
+                              "longer than " + std::to_string(kMaxScenarioLineLength) + " bytes"};
         if (line.find_first_not_of(" \t\r") == std::string_view::npos) continue;
         try {
             Step step = ParseStep(json::parse(line));
@@ -200,6 +203,7 @@ std::variant<std::vector<Step>, ParseError> ParseScenario(std::string_view text)
             return ParseError{lineNumber, std::string("not valid JSON: ") + e.what()};
         }
     }
+    if (steps.empty()) return ParseError{0, "the scenario holds no steps"};
     return steps;
 }
 

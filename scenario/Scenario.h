@@ -1,6 +1,8 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -50,12 +52,16 @@ struct Step {
 };
 
 struct ParseError {
-    int line = 0;
+    int line = 0;  // 0: the scenario as a whole
     std::string message;
 };
 
+// The longest line a scenario may hold, in bytes; a step needs far less.
+inline constexpr std::size_t kMaxScenarioLineLength = 4096;
+
 // Reads a scenario: JSON Lines, one step per line; blank lines are skipped. The first bad
-// line stops the reading with its number and what is wrong with it.
+// line stops the reading with its number and what is wrong with it; a scenario without a
+// single step is malformed as a whole.
 std::variant<std::vector<Step>, ParseError> ParseScenario(std::string_view text);
 
 }  // namespace kelvan::scenario

@@ -2,10 +2,14 @@
 
 #include <cstdint>
 #include <map>
+#include <mutex>
 #include <span>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "engine/Event.h"
+#include "engine/Log.h"
 #include "engine/Weak.h"
 
 namespace engine {
@@ -26,7 +30,7 @@ class TraceWriter;
 }
 
 // Writes what the app does into the scenario trace: packets, scenes, popups, sounds, analytics
-// events and the link log.
+// events, the link log and the device log's warnings and errors.
 class TraceObservers {
   public:
     TraceObservers(engine::Engine& engine, scenario::TraceWriter& trace,
@@ -39,18 +43,23 @@ class TraceObservers {
 
     void PacketWritten(std::span<const std::uint8_t> packet);
     void PacketReceived(std::span<const std::uint8_t> packet);
-    // Looks for popups that appeared or went away, and for the link to listen to.
+    // Looks for popups that appeared or went away, and for the link to listen to; writes the
+    // warnings other threads logged since the last frame.
     void AfterFrame();
 
   private:
     double Now() const;
     void Popups();
+    void DeviceLog(engine::LogLevel level, const std::string& text);
+    void WriteLoggedElsewhere();
 
     struct Watched {
         engine::Weak<engine::GameObject> object;
         std::string name;
+        std::string path;
         bool shown = false;
     };
+    void WritePopup(const Watched& popup);
 
     engine::Engine& engine_;
     scenario::TraceWriter& trace_;
@@ -64,6 +73,11 @@ class TraceObservers {
     engine::SubscriptionId linkSubscription_ = 0;
     engine::Weak<engine::Component> link_;
     std::map<const engine::GameObject*, Watched> popups_;
+    std::map<std::string, int> popupNames_;  // how many watched objects bear each name
+    const std::thread::id mainThread_ = std::this_thread::get_id();
+    std::mutex elsewhereMutex_;
+    std::vector<std::pair<engine::LogLevel, std::string>> loggedElsewhere_;
+    engine::SubscriptionId logSubscription_ = 0;
 };
 
 }  // namespace kelvan

@@ -88,4 +88,21 @@ TEST(ScenarioParse, MalformedLinesAreReportedWithTheirNumber) {
     }
 }
 
+TEST(ScenarioParse, AScenarioWithoutStepsIsMalformedAsAWhole) {
+    for (const char* text : {"", "\n", "  \n\t\n\r\n"}) {
+        auto result = ParseScenario(text);
+        ASSERT_TRUE(std::holds_alternative<ParseError>(result)) << '"' << text << '"';
+        EXPECT_EQ(std::get<ParseError>(result).line, 0);
+        EXPECT_EQ(std::get<ParseError>(result).message, "the scenario holds no steps");
+    }
+}
+
+TEST(ScenarioParse, ALineLongerThanAnyStepIsRefusedBeforeItIsRead) {
+    const std::string longLine = "{\"click\": \"" + std::string(5000, 'x') + "\"}";
+    auto result = ParseScenario("{\"wait\": 1}\n" + longLine + "\n");
+    ASSERT_TRUE(std::holds_alternative<ParseError>(result));
+    EXPECT_EQ(std::get<ParseError>(result).line, 2);
+    EXPECT_EQ(std::get<ParseError>(result).message, "longer than 4096 bytes");
+}
+
 }  // namespace
