@@ -66,8 +66,6 @@ TraceObservers::TraceObservers(engine::Engine& engine, scenario::TraceWriter& tr
             trace_.Write(Now(), line);
         });
     }
-    logSubscription_ = engine::Debug::Listen(
-        [this](engine::LogLevel level, const std::string& text) { DeviceLog(level, text); });
     if (analytics_) {
         analyticsSubscription_ =
             analytics_->called.Subscribe([this](const backends::AnalyticsCall& call) {
@@ -81,7 +79,6 @@ TraceObservers::TraceObservers(engine::Engine& engine, scenario::TraceWriter& tr
 }
 
 TraceObservers::~TraceObservers() {
-    engine::Debug::StopListening(logSubscription_);
     engine_.sceneLoaded.Unsubscribe(sceneSubscription_);
     if (audio_) audio_->recorded.Unsubscribe(audioSubscription_);
     if (analytics_) analytics_->called.Unsubscribe(analyticsSubscription_);
@@ -102,30 +99,11 @@ void TraceObservers::PacketReceived(std::span<const std::uint8_t> packet) {
     trace_.Write(Now(), {{"rx", FormatHexBytes(packet)}});
 }
 
-// The link log's lines stand alone; the device log's warnings and errors carry their level.
-void TraceObservers::DeviceLog(engine::LogLevel level, const std::string& text) {
-    if (level < engine::LogLevel::Warning) return;
-    if (std::this_thread::get_id() != mainThread_) {
-        // The trace is written on the main thread only; this line waits for the next frame.
-        std::lock_guard lock(elsewhereMutex_);
-        loggedElsewhere_.emplace_back(level, text);
-        return;
-    }
-    trace_.Write(Now(), {{"log", text}, {"level", engine::LogLevelName(level)}});
-}
-
-void TraceObservers::WriteLoggedElsewhere() {
-    std::vector<std::pair<engine::LogLevel, std::string>> lines;
-    {
-        std::lock_guard lock(elsewhereMutex_);
-        lines.swap(loggedElsewhere_);
-    }
-    for (const auto& [level, text] : lines)
-        trace_.Write(Now(), {{"log", text}, {"level", engine::LogLevelName(level)}});
+void TraceObservers::CentralFailed(const std::string& error) {
+    trace_.Write(Now(), {{"ble_error", error}});
 }
 
 void TraceObservers::AfterFrame() {
-    WriteLoggedElsewhere();
     if (!link_) {
         if (auto* link = engine_.FindObjectOfType<BLEManager>(true)) {
             link_ = link->weak();

@@ -2,14 +2,11 @@
 
 #include <cstdint>
 #include <map>
-#include <mutex>
 #include <span>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "engine/Event.h"
-#include "engine/Log.h"
 #include "engine/Weak.h"
 
 namespace engine {
@@ -30,7 +27,7 @@ class TraceWriter;
 }
 
 // Writes what the app does into the scenario trace: packets, scenes, popups, sounds, analytics
-// events, the link log and the device log's warnings and errors.
+// events and the link log.
 class TraceObservers {
   public:
     TraceObservers(engine::Engine& engine, scenario::TraceWriter& trace,
@@ -43,15 +40,14 @@ class TraceObservers {
 
     void PacketWritten(std::span<const std::uint8_t> packet);
     void PacketReceived(std::span<const std::uint8_t> packet);
-    // Looks for popups that appeared or went away, and for the link to listen to; writes the
-    // warnings other threads logged since the last frame.
+    // The Bluetooth LE central reported a failure, e.g. "Failed to write characteristic".
+    void CentralFailed(const std::string& error);
+    // Looks for popups that appeared or went away, and for the link to listen to.
     void AfterFrame();
 
   private:
     double Now() const;
     void Popups();
-    void DeviceLog(engine::LogLevel level, const std::string& text);
-    void WriteLoggedElsewhere();
 
     struct Watched {
         engine::Weak<engine::GameObject> object;
@@ -74,10 +70,6 @@ class TraceObservers {
     engine::Weak<engine::Component> link_;
     std::map<const engine::GameObject*, Watched> popups_;
     std::map<std::string, int> popupNames_;  // how many watched objects bear each name
-    const std::thread::id mainThread_ = std::this_thread::get_id();
-    std::mutex elsewhereMutex_;
-    std::vector<std::pair<engine::LogLevel, std::string>> loggedElsewhere_;
-    engine::SubscriptionId logSubscription_ = 0;
 };
 
 }  // namespace kelvan
