@@ -106,7 +106,8 @@ Step ParseFaults(const json& o) {
     OnlyKeys(o, {"faults"});
     const auto& f = o.at("faults");
     if (!f.is_object()) throw Bad{"\"faults\" must be an object"};
-    OnlyKeys(f, {"drop", "duplicate", "truncate", "disconnect_every"});
+    OnlyKeys(f, {"drop", "duplicate", "truncate", "disconnect_every", "write_fail", "delay",
+                 "delay_seconds"});
     Step s;
     s.kind = Step::Kind::Faults;
     if (f.contains("drop")) s.faults.drop = Number(f, "drop", 0, 1);
@@ -114,6 +115,9 @@ Step ParseFaults(const json& o) {
     if (f.contains("truncate")) s.faults.truncate = Number(f, "truncate", 0, 1);
     if (f.contains("disconnect_every"))
         s.faults.disconnectEvery = Number(f, "disconnect_every", 0, 1e6);
+    if (f.contains("write_fail")) s.faults.writeFail = Number(f, "write_fail", 0, 1);
+    if (f.contains("delay")) s.faults.delay = Number(f, "delay", 0, 1);
+    if (f.contains("delay_seconds")) s.faults.delaySeconds = Number(f, "delay_seconds", 0, 60);
     return s;
 }
 

@@ -11,12 +11,16 @@
 
 namespace kelvan::scenario {
 
-// Fault rates for the virtual toy's link.
+// Fault rates for the virtual toy's link: the probabilities per notification (drop,
+// duplicate, delay, truncate) or per write (writeFail), 0..1.
 struct FaultRates {
     double drop = 0;
     double duplicate = 0;
     double truncate = 0;
     double disconnectEvery = 0;  // seconds between random disconnects on average; 0: none
+    double writeFail = 0;        // the write is refused: "Failed to write characteristic"
+    double delay = 0;
+    double delaySeconds = 0.25;  // how late a delayed notification comes
 };
 
 // One line of a scenario file: what to do, or what to wait for.
