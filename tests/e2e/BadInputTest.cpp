@@ -58,6 +58,18 @@ TEST(BadInput, DeviceLogWarningsReachStandardErrorAndTheTrace) {
     EXPECT_TRUE(run.HasInOrder({"\"log\":\"Settings file "})) << run.Dump();
 }
 
+// A device id of any text pairs: the toy is asked with six bytes, and lets the phone in.
+TEST(BadInput, ADeviceIdThatIsNoHexadecimalNumberStillPairs) {
+    DataDir data;
+    const AppRun run =
+        RunScenario("first_launch.jsonl", data.Path(), {"--device-id", "my-laptop-01"});
+    ASSERT_EQ(run.status, 0) << run.Dump();
+    EXPECT_TRUE(
+        run.HasInOrder({"\"tx\":\"04 00 D3 A8 78 B4 0D 32\"", "\"tx\":\"04 01 D3 A8 78 B4 0D 32\"",
+                        "\"rx\":\"04 01\"", "\"scene\":\"MainMenuScene\""}))
+        << run.Dump();
+}
+
 TEST(BadInput, AnUnknownLanguageRunsWithAWarningNamingTheKnownOnes) {
     DataDir data;
     const AppRun run = RunScenario("starts.jsonl", data.Path(), {"--lang", "klingon"});
