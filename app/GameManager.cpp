@@ -156,7 +156,7 @@ void GameManager::SetLastSqueakDateTime(DateTime value) {
 
 bool GameManager::IsLanguageValid(std::string_view lang) {
     const std::string lower = Lower(lang);
-    for (const char* code : {"english", "french", "german", "italian", "portuguese", "spanish"})
+    for (const std::string_view code : LANGUAGES)
         if (lower == code) return true;
     return false;
 }

@@ -28,6 +28,9 @@ class GameManager : public engine::SceneSingleton<GameManager> {
     const std::string& GetPreviousScene() const { return previousScene; }
 
     // ---- Language
+    // The app's languages by their codes.
+    static constexpr std::array<std::string_view, 6> LANGUAGES = {
+        "english", "french", "german", "italian", "portuguese", "spanish"};
     std::string GetAppLanguage();
     void SetAppLanguage(const std::string& language);
     static bool IsLanguageValid(std::string_view lang);

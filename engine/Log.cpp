@@ -9,6 +9,7 @@ namespace {
 struct LogState {
     Event<LogLevel, const std::string&> messageReceived;
     std::FILE* echo = nullptr;
+    LogLevel echoFrom = LogLevel::Information;
     std::recursive_mutex mutex;
 };
 
@@ -39,7 +40,7 @@ void Debug::Write(LogLevel level, std::string_view text) {
     // subscriber may log in turn.
     std::lock_guard lock(state.mutex);
     const std::string line(text);
-    if (state.echo) {
+    if (state.echo && level >= state.echoFrom) {
         std::fprintf(state.echo, "[%s] %s\n", LogLevelName(level), line.c_str());
         std::fflush(state.echo);
     }
@@ -50,10 +51,23 @@ Event<LogLevel, const std::string&>& Debug::MessageReceived() {
     return State().messageReceived;
 }
 
-void Debug::SetEcho(std::FILE* stream) {
+SubscriptionId Debug::Listen(std::function<void(LogLevel, const std::string&)> handler) {
+    LogState& state = State();
+    std::lock_guard lock(state.mutex);
+    return state.messageReceived.Subscribe(std::move(handler));
+}
+
+void Debug::StopListening(SubscriptionId id) {
+    LogState& state = State();
+    std::lock_guard lock(state.mutex);
+    state.messageReceived.Unsubscribe(id);
+}
+
+void Debug::SetEcho(std::FILE* stream, LogLevel least) {
     LogState& state = State();
     std::lock_guard lock(state.mutex);
     state.echo = stream;
+    state.echoFrom = least;
 }
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <exception>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -14,7 +15,8 @@ enum class LogLevel { Information, Warning, Error, Exception };
 const char* LogLevelName(LogLevel level);
 
 // The device log: the platform's log that every debug line of the app goes to.
-// Subscribers receive each line with its level; an optional echo stream mirrors them.
+// Subscribers receive each line with its level; an optional echo stream mirrors the lines
+// from a chosen level up.
 class Debug {
   public:
     static void Log(std::string_view text) { Write(LogLevel::Information, text); }
@@ -25,9 +27,13 @@ class Debug {
 
     // Raised for every line, on the thread that wrote it (the main thread in the app).
     static Event<LogLevel, const std::string&>& MessageReceived();
+    // Subscribes to MessageReceived under the log's lock, for a listener that must not miss
+    // or race a line written by another thread.
+    [[nodiscard]] static SubscriptionId Listen(std::function<void(LogLevel, const std::string&)>);
+    static void StopListening(SubscriptionId id);
 
-    // Mirrors every line to stream (nullptr: no echo, the default).
-    static void SetEcho(std::FILE* stream);
+    // Mirrors the lines of level least and above to stream (nullptr: no echo, the default).
+    static void SetEcho(std::FILE* stream, LogLevel least = LogLevel::Information);
 };
 
 }  // namespace engine

@@ -1,13 +1,33 @@
 // kelvan-app: the Kelvan companion app, in a window or headless (driven by a scenario file),
 // with the virtual toy.
+#include <cstdlib>
 #include <iostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "app/GameManager.h"
 #include "engine/Log.h"
 #include "main/wiring/DesktopSession.h"
 #include "main/wiring/HeadlessApp.h"
 #include "scenario/AppOptions.h"
+
+namespace {
+
+// A system language the app has no strings for is a fine device fact, but as an option it is
+// more likely a typo: it runs, with a word on what the app knows.
+void WarnOfUnknownLanguage(const std::string& language) {
+    if (kelvan::GameManager::IsLanguageValid(language)) return;
+    std::cerr << "kelvan-app: warning: --lang " << language << " is none of the app's languages (";
+    const char* separator = "";
+    for (const std::string_view known : kelvan::GameManager::LANGUAGES) {
+        std::cerr << separator << known;
+        separator = ", ";
+    }
+    std::cerr << "); a first launch starts in english\n";
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);
@@ -21,8 +41,12 @@ int main(int argc, char** argv) {
         std::cout << kelvan::AppUsage();
         return 0;
     }
-    if (const char* echo = std::getenv("KELVAN_LOG"); echo && *echo == '1')
-        engine::Debug::SetEcho(stderr);
+    WarnOfUnknownLanguage(options.language);
+    // Warnings and errors always reach standard error; KELVAN_LOG=1 adds every other line.
+    const char* echo = std::getenv("KELVAN_LOG");
+    const bool everything = echo && std::string_view(echo) == "1";
+    engine::Debug::SetEcho(stderr,
+                           everything ? engine::LogLevel::Information : engine::LogLevel::Warning);
     if (!options.headless) return kelvan::RunDesktop(options, std::cerr);
     return kelvan::RunHeadless(options, std::cerr);
 }

@@ -2,6 +2,8 @@
 
 #include <charconv>
 #include <cstdio>
+#include <optional>
+#include <string_view>
 
 namespace kelvan {
 
@@ -55,31 +57,38 @@ std::variant<AppOptions, std::string> ParseAppOptions(const std::vector<std::str
             into = args[++i];
             return true;
         };
+        // An empty text never names a file or folder: without this, --data-dir "" would
+        // quietly mean the default folder.
+        auto text = [&](std::string& into, std::string_view what) -> std::optional<std::string> {
+            if (!value(into)) return a + " needs " + std::string(what);
+            if (into.empty()) return a + " needs " + std::string(what) + ", not an empty text";
+            return std::nullopt;
+        };
         std::string v;
         if (a == "-h" || a == "--help") {
             o.help = true;
         } else if (a == "--headless") {
             o.headless = true;
         } else if (a == "--scenario") {
-            if (!value(o.scenario)) return "--scenario needs a file";
+            if (auto bad = text(o.scenario, "a file")) return *bad;
         } else if (a == "--trace") {
-            if (!value(o.trace)) return "--trace needs a file";
+            if (auto bad = text(o.trace, "a file")) return *bad;
         } else if (a == "--data-dir") {
-            if (!value(o.dataDir)) return "--data-dir needs a folder";
+            if (auto bad = text(o.dataDir, "a folder")) return *bad;
         } else if (a == "--toy-state") {
-            if (!value(o.toyState)) return "--toy-state needs a folder";
+            if (auto bad = text(o.toyState, "a folder")) return *bad;
         } else if (a == "--toy") {
             if (!value(o.toy)) return "--toy needs sim or bluez";
             if (o.toy != "sim" && o.toy != "bluez")
                 return "--toy " + o.toy + ": the toy is sim (the virtual toy) or bluez";
         } else if (a == "--adapter") {
-            if (!value(o.adapter)) return "--adapter needs a name, e.g. hci0";
+            if (auto bad = text(o.adapter, "a name, e.g. hci0")) return *bad;
         } else if (a == "--realtime") {
             o.realtime = true;
         } else if (a == "--lang") {
-            if (!value(o.language)) return "--lang needs a language";
+            if (auto bad = text(o.language, "a language")) return *bad;
         } else if (a == "--device-id") {
-            if (!value(o.deviceId)) return "--device-id needs a text";
+            if (auto bad = text(o.deviceId, "a text")) return *bad;
         } else if (a == "--fps") {
             if (!value(v) || !ReadNumber(v, o.fps, 1, 1000))
                 return "--fps needs a number from 1 to 1000";
@@ -93,11 +102,11 @@ std::variant<AppOptions, std::string> ParseAppOptions(const std::vector<std::str
         } else if (a == "--fullscreen") {
             o.fullscreen = true;
         } else if (a == "--screenshot") {
-            if (!value(o.screenshot)) return "--screenshot needs a file";
+            if (auto bad = text(o.screenshot, "a file")) return *bad;
         } else if (a == "--no-toy-window") {
             o.toyWindow = false;
         } else if (a == "--screenshot-toy") {
-            if (!value(o.screenshotToy)) return "--screenshot-toy needs a file";
+            if (auto bad = text(o.screenshotToy, "a file")) return *bad;
         } else {
             return "unknown option " + a;
         }

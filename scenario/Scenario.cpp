@@ -106,7 +106,8 @@ Step ParseFaults(const json& o) {
     OnlyKeys(o, {"faults"});
     const auto& f = o.at("faults");
     if (!f.is_object()) throw Bad{"\"faults\" must be an object"};
-    OnlyKeys(f, {"drop", "duplicate", "truncate", "disconnect_every"});
+    OnlyKeys(f, {"drop", "duplicate", "truncate", "disconnect_every", "write_fail", "delay",
+                 "delay_seconds"});
     Step s;
     s.kind = Step::Kind::Faults;
     if (f.contains("drop")) s.faults.drop = Number(f, "drop", 0, 1);
@@ -114,6 +115,9 @@ Step ParseFaults(const json& o) {
     if (f.contains("truncate")) s.faults.truncate = Number(f, "truncate", 0, 1);
     if (f.contains("disconnect_every"))
         s.faults.disconnectEvery = Number(f, "disconnect_every", 0, 1e6);
+    if (f.contains("write_fail")) s.faults.writeFail = Number(f, "write_fail", 0, 1);
+    if (f.contains("delay")) s.faults.delay = Number(f, "delay", 0, 1);
+    if (f.contains("delay_seconds")) s.faults.delaySeconds = Number(f, "delay_seconds", 0, 60);
     return s;
 }
 
@@ -189,6 +193,9 @@ std::variant<std::vector<Step>, ParseError> ParseScenario(std::string_view text)
         const std::size_t end = text.find('\n');
         std::string_view line = text.substr(0, end);
         text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
+        if (line.size() > kMaxScenarioLineLength)
+            return ParseError{lineNumber,
+                              "longer than " + std::to_string(kMaxScenarioLineLength) + " bytes"};
         if (line.find_first_not_of(" \t\r") == std::string_view::npos) continue;
         try {
             Step step = ParseStep(json::parse(line));
@@ -200,6 +207,7 @@ std::variant<std::vector<Step>, ParseError> ParseScenario(std::string_view text)
             return ParseError{lineNumber, std::string("not valid JSON: ") + e.what()};
         }
     }
+    if (steps.empty()) return ParseError{0, "the scenario holds no steps"};
     return steps;
 }
 

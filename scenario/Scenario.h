@@ -1,6 +1,8 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -9,12 +11,16 @@
 
 namespace kelvan::scenario {
 
-// Fault rates for the virtual toy's link.
+// Fault rates for the virtual toy's link: the probabilities per notification (drop,
+// duplicate, delay, truncate) or per write (writeFail), 0..1.
 struct FaultRates {
     double drop = 0;
     double duplicate = 0;
     double truncate = 0;
     double disconnectEvery = 0;  // seconds between random disconnects on average; 0: none
+    double writeFail = 0;        // the write is refused: "Failed to write characteristic"
+    double delay = 0;
+    double delaySeconds = 0.25;  // how late a delayed notification comes
 };
 
 // One line of a scenario file: what to do, or what to wait for.
@@ -50,12 +56,16 @@ struct Step {
 };
 
 struct ParseError {
-    int line = 0;
+    int line = 0;  // 0: the scenario as a whole
     std::string message;
 };
 
+// The longest line a scenario may hold, in bytes; a step needs far less.
+inline constexpr std::size_t kMaxScenarioLineLength = 4096;
+
 // Reads a scenario: JSON Lines, one step per line; blank lines are skipped. The first bad
-// line stops the reading with its number and what is wrong with it.
+// line stops the reading with its number and what is wrong with it; a scenario without a
+// single step is malformed as a whole.
 std::variant<std::vector<Step>, ParseError> ParseScenario(std::string_view text);
 
 }  // namespace kelvan::scenario

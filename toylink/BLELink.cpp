@@ -53,13 +53,26 @@ void BLEManager::Start() {
     created = true;
     const auto* device = engine().platform().Get<platform::DeviceInfo>();
     fullMobileDeviceID = device ? device->DeviceUniqueIdentifier() : std::string();
-    authenticationID = MakeAuthenticationID(fullMobileDeviceID);
-    if (authenticationID.size() < BLEConstants::DEVICE_ID_BYTES_FOR_AUTHENTICATION) {
-        // The toy expects 12 digits; a short identifier is padded so the request keeps its size.
-        engine::Debug::LogWarning("BLEManager: the device identifier has only " +
-                                  std::to_string(authenticationID.size()) +
-                                  " usable characters; the authentication id is padded with 0");
-        authenticationID.resize(BLEConstants::DEVICE_ID_BYTES_FOR_AUTHENTICATION, '0');
+    const DerivedAuthenticationID derived = DeriveAuthenticationID(fullMobileDeviceID);
+    authenticationID = derived.id;
+    switch (derived.source) {
+        case AuthenticationIDSource::DeviceDigits:
+            engine::Debug::Log(
+                "BLEManager: the authentication id is the device identifier's first 12 digits");
+            break;
+        case AuthenticationIDSource::PaddedDeviceDigits:
+            // The toy expects 12 digits; a short identifier is padded so the request keeps its
+            // size.
+            engine::Debug::LogWarning(
+                "BLEManager: the device identifier has only " +
+                std::to_string(MakeAuthenticationID(fullMobileDeviceID).size()) +
+                " usable characters; the authentication id is padded with 0");
+            break;
+        case AuthenticationIDSource::Hash:
+            engine::Debug::Log(
+                "BLEManager: the device identifier is not hexadecimal; the authentication id "
+                "is a hash of it");
+            break;
     }
     isStayingInAppMode = true;
     keepaliveTimer = 2.0f;

@@ -2,7 +2,11 @@
 
 #include <SDL_image.h>
 
+#include <cerrno>
+#include <cstring>
+#include <fstream>
 #include <memory>
+#include <vector>
 
 #include "engine/Log.h"
 
@@ -23,8 +27,27 @@ bool SaveScreenshot(SDL_Renderer* renderer, const std::string& path) {
                                 SDL_GetError());
         return false;
     }
-    if (IMG_SavePNG(surface.get(), path.c_str()) != 0) {
-        engine::Debug::LogError("Screenshot: cannot write " + path + ": " + IMG_GetError());
+    // SDL_image does not report a failed write (a full disk gives a cut file and success), so
+    // the picture is made in memory and written here, where every failure is seen. A PNG is
+    // never much larger than its raw pixels.
+    const std::size_t raw = static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4;
+    std::vector<unsigned char> png(raw + raw / 100 + static_cast<std::size_t>(h) + 65536);
+    SDL_RWops* memory = SDL_RWFromMem(png.data(), static_cast<int>(png.size()));
+    const bool encoded = memory && IMG_SavePNG_RW(surface.get(), memory, 0) == 0;
+    const Sint64 length = memory ? SDL_RWtell(memory) : -1;
+    if (memory) SDL_RWclose(memory);
+    if (!encoded || length <= 0 || static_cast<std::size_t>(length) >= png.size()) {
+        engine::Debug::LogError("Screenshot: cannot encode the picture: " +
+                                std::string(IMG_GetError()));
+        return false;
+    }
+    errno = 0;
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    file.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(length));
+    file.close();
+    if (!file) {
+        engine::Debug::LogError("Screenshot: cannot write " + path +
+                                (errno != 0 ? std::string(": ") + std::strerror(errno) : ""));
         return false;
     }
     return true;

@@ -78,7 +78,8 @@ std::string BluezScenarioWorld::Faults(const scenario::FaultRates& rates) {
     Control([rates](sdbus::IProxy& control) {
         control.callMethodAsync("Faults")
             .onInterface(kControl)
-            .withArguments(rates.drop, rates.duplicate, rates.truncate, rates.disconnectEvery)
+            .withArguments(rates.drop, rates.duplicate, rates.truncate, rates.disconnectEvery,
+                           rates.writeFail, rates.delay, rates.delaySeconds)
             .uponReplyInvoke(LogRefusal);
     });
     return {};

@@ -2,7 +2,6 @@
 
 #include <SDL.h>
 
-#include <fstream>
 #include <iostream>
 #include <stdexcept>
 
@@ -12,8 +11,10 @@
 #include "backends/sdl/SdlVideoTextures.h"
 #include "backends/sdl/SdlWindow.h"
 #include "main/wiring/HeadlessSession.h"
-#include "main/wiring/ScenarioFile.h"
 #include "scenario/AppOptions.h"
+#include "scenario/ExitStatus.h"
+#include "scenario/ScenarioFile.h"
+#include "scenario/TraceFile.h"
 #include "toywindow/ToyWindow.h"
 #include "toywindow/ToyWindowModel.h"
 
@@ -116,7 +117,7 @@ void DesktopSession::RunUntilClosed() {
     backends::RunSdlApp(session_->engine(), *window_, hooks);
 }
 
-int DesktopSession::RunScenario(const std::vector<scenario::Step>& steps,
+int DesktopSession::RunScenario(const std::vector<scenario::Step>& steps, std::ostream& errors,
                                 const std::string& screenshot, const std::string& toyScreenshot) {
     // Only the frame where the scenario ends is drawn: drawing every stepped frame would
     // cost seconds and show nobody anything.
@@ -124,11 +125,17 @@ int DesktopSession::RunScenario(const std::vector<scenario::Step>& steps,
     backends::SdlRenderer renderer(window_->renderer());
     window_->SyncScreen(session_->engine());
     renderer.Draw(session_->engine());
-    if (!screenshot.empty() && !backends::SaveScreenshot(window_->renderer(), screenshot)) return 2;
+    // The picture's own error went to the device log, which reaches standard error too.
+    const auto notWritten = [&errors](const std::string& path) {
+        errors << "kelvan-app: the picture " << path << " was not written\n";
+        return scenario::kOutputNotWritten;
+    };
+    if (!screenshot.empty() && !backends::SaveScreenshot(window_->renderer(), screenshot))
+        return notWritten(screenshot);
     SDL_RenderPresent(window_->renderer());
     if (toyWindow_) {
         if (!toyScreenshot.empty()) {
-            if (!toyWindow_->SaveScreenshot(toyScreenshot)) return 2;
+            if (!toyWindow_->SaveScreenshot(toyScreenshot)) return notWritten(toyScreenshot);
         } else {
             toyWindow_->Draw();
         }
@@ -139,33 +146,25 @@ int DesktopSession::RunScenario(const std::vector<scenario::Step>& steps,
 int RunDesktop(const AppOptions& options, std::ostream& errors) {
     std::vector<scenario::Step> steps;
     if (!options.scenario.empty()) {
-        auto read = ReadScenarioFile(options.scenario, errors);
-        if (!read) return 2;
+        auto read = scenario::ReadScenarioFile(options.scenario, errors);
+        if (!read) return scenario::kMalformed;
         steps = std::move(*read);
     }
-    std::ofstream traceFile;
-    std::ostream discard(nullptr);
-    if (!options.trace.empty() && options.trace != "-") {
-        traceFile.open(options.trace, std::ios::trunc);
-        if (!traceFile) {
-            errors << "kelvan-app: cannot write the trace " << options.trace << "\n";
-            return 2;
-        }
-    }
-    std::ostream& trace = options.trace == "-"  ? std::cout
-                          : traceFile.is_open() ? traceFile
-                                                : discard;
+    scenario::TraceFile trace;
+    if (!trace.Open(options.trace, errors)) return scenario::kOutputNotWritten;
+    int status = 0;
     try {
-        DesktopSession session(options, trace);
-        if (options.scenario.empty()) {
+        DesktopSession session(options, trace.stream());
+        if (options.scenario.empty())
             session.RunUntilClosed();
-            return 0;
-        }
-        return session.RunScenario(steps, options.screenshot, options.screenshotToy);
+        else
+            status = session.RunScenario(steps, errors, options.screenshot, options.screenshotToy);
     } catch (const std::runtime_error& e) {
         errors << "kelvan-app: " << e.what() << "\n";
-        return 2;
+        return scenario::kMalformed;
     }
+    if (!trace.Close(errors)) return scenario::kOutputNotWritten;
+    return status;
 }
 
 }  // namespace kelvan

@@ -38,10 +38,10 @@ class DesktopSession {
     // Real time until the window closes or the app quits.
     void RunUntilClosed();
     // The scenario at the fixed frame rate, then its last frame drawn in both windows and, for
-    // each path given, written as PNG. 0 every step passed, 1 a step failed, 2 a picture not
-    // written.
-    int RunScenario(const std::vector<scenario::Step>& steps, const std::string& screenshot,
-                    const std::string& toyScreenshot = {});
+    // each path given, written as PNG. 0 every step passed, 1 a step failed, 3 a picture not
+    // written (said on errors).
+    int RunScenario(const std::vector<scenario::Step>& steps, std::ostream& errors,
+                    const std::string& screenshot, const std::string& toyScreenshot = {});
 
   private:
     // Where the two windows open; nullopt: the app's centred, the toy's anywhere (or none).

@@ -1,27 +1,26 @@
 #include "main/wiring/HeadlessApp.h"
 
-#include <fstream>
-#include <iostream>
+#include <optional>
 
 #include "main/wiring/HeadlessSession.h"
-#include "main/wiring/ScenarioFile.h"
 #include "scenario/AppOptions.h"
+#include "scenario/ExitStatus.h"
+#include "scenario/ScenarioFile.h"
+#include "scenario/TraceFile.h"
 
 namespace kelvan {
 
 int RunHeadless(const AppOptions& options, std::ostream& errors) {
-    const auto steps = ReadScenarioFile(options.scenario, errors);
-    if (!steps) return 2;
-    std::ofstream traceFile;
-    if (options.trace != "-") {
-        traceFile.open(options.trace, std::ios::trunc);
-        if (!traceFile) {
-            errors << "kelvan-app: cannot write the trace " << options.trace << "\n";
-            return 2;
-        }
-    }
-    HeadlessSession session(options, options.trace == "-" ? std::cout : traceFile);
-    return session.Run(*steps);
+    const auto steps = scenario::ReadScenarioFile(options.scenario, errors);
+    if (!steps) return scenario::kMalformed;
+    scenario::TraceFile trace;
+    if (!trace.Open(options.trace, errors)) return scenario::kOutputNotWritten;
+    std::optional<HeadlessSession> session(std::in_place, options, trace.stream());
+    const int status = session->Run(*steps);
+    // The session may still write while it goes.
+    session.reset();
+    if (!trace.Close(errors)) return scenario::kOutputNotWritten;
+    return status;
 }
 
 }  // namespace kelvan

@@ -17,6 +17,7 @@
 #include "backends/simulated/SimulatedCentral.h"
 #include "main/wiring/AppScenes.h"
 #include "main/wiring/BluezToy.h"
+#include "main/wiring/DeviceLogTrace.h"
 #include "main/wiring/RealtimePacer.h"
 #include "main/wiring/SimScenarioWorld.h"
 #include "main/wiring/ToyMotionTrace.h"
@@ -49,7 +50,9 @@ std::vector<fs::path> AssetsDirs() {
 }  // namespace
 
 HeadlessSession::HeadlessSession(const AppOptions& options, std::ostream& trace, Media media)
-    : trace_(trace) {
+    : trace_(trace), deviceLog_(std::make_unique<DeviceLogTrace>(trace_, [this] {
+          return engine_.time().timeAsDouble;
+      })) {
     const fs::path dataDir = options.dataDir.empty() ? DefaultDataDir() : fs::path(options.dataDir);
     std::error_code ec;
     fs::create_directories(dataDir, ec);
@@ -119,11 +122,13 @@ HeadlessSession::HeadlessSession(const AppOptions& options, std::ostream& trace,
             observers_->PacketWritten(p);
             runner_->PacketWritten(p);
         },
-        [this](std::span<const std::uint8_t> p) { observers_->PacketReceived(p); });
+        [this](std::span<const std::uint8_t> p) { observers_->PacketReceived(p); },
+        [this](const std::string& error) { observers_->CentralFailed(error); });
     if (options.realtime) pacer_ = std::make_unique<RealtimePacer>(engine_.FixedStep());
     toyMotion_ = std::make_unique<ToyMotionTrace>(world_, trace_);
     runner_->afterFrame = [this] {
         observers_->AfterFrame();
+        deviceLog_->AfterFrame();
         toyMotion_->AfterFrame(engine_.time().timeAsDouble);
         if (pacer_) pacer_->AfterFrame();
     };

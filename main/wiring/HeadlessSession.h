@@ -21,6 +21,7 @@ class VirtualWorld;
 namespace kelvan {
 
 struct AppOptions;
+class DeviceLogTrace;
 class RealtimePacer;
 class ToyMotionTrace;
 class TraceObservers;
@@ -51,6 +52,7 @@ class HeadlessSession {
   private:
     engine::Engine engine_;
     scenario::TraceWriter trace_;
+    std::unique_ptr<DeviceLogTrace> deviceLog_;
     std::shared_ptr<sim::VirtualWorld> world_;
     std::unique_ptr<TraceObservers> observers_;
     std::unique_ptr<ToyMotionTrace> toyMotion_;

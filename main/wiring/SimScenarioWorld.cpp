@@ -39,6 +39,9 @@ std::string SimScenarioWorld::Faults(const scenario::FaultRates& rates) {
     settings.duplicateProbability = rates.duplicate;
     settings.truncateProbability = rates.truncate;
     settings.meanSecondsBetweenDisconnects = rates.disconnectEvery;
+    settings.writeFailureProbability = rates.writeFail;
+    settings.delayProbability = rates.delay;
+    settings.delaySeconds = rates.delaySeconds;
     world_->ConfigureFaults(settings);
     return {};
 }

@@ -4,6 +4,7 @@
 #include "backends/headless/RecordingAudioOutput.h"
 #include "backends/headless/RecordingBrowser.h"
 #include "engine/Engine.h"
+#include "engine/ui/Selectable.h"
 #include "protocol/HexText.h"
 #include "scenario/TraceWriter.h"
 #include "toylink/BLEManager.h"
@@ -12,8 +13,11 @@ namespace kelvan {
 
 namespace {
 
-bool IsWatchedName(std::string_view name) {
-    return name.ends_with("Popup") || name.ends_with("popup") || name == "instructions";
+// A popup by its name; a button that closes one ("ClosePopup") is part of it, not one itself.
+bool IsWatched(const engine::GameObject& o) {
+    const std::string_view name = o.name();
+    const bool named = name.ends_with("Popup") || name.ends_with("popup") || name == "instructions";
+    return named && !o.GetComponent<engine::Selectable>();
 }
 
 bool IsChannel(std::string_view label) {
@@ -41,8 +45,9 @@ TraceObservers::TraceObservers(engine::Engine& engine, scenario::TraceWriter& tr
                                backends::RecordingBrowser* browser)
     : engine_(engine), trace_(trace), audio_(audio), analytics_(analytics), browser_(browser) {
     if (browser_)
-        browserSubscription_ = browser_->openedEvent.Subscribe(
-            [this](const std::string& url) { trace_.Write(Now(), {{"browser", url}}); });
+        browserSubscription_ = browser_->openedEvent.Subscribe([this](const std::string& url) {
+            trace_.Write(Now(), {{"browser", url}});
+        });
     sceneSubscription_ = engine.sceneLoaded.Subscribe(
         [this](const engine::Scene& scene, engine::LoadSceneMode mode) {
             trace_.Write(Now(),
@@ -94,6 +99,10 @@ void TraceObservers::PacketReceived(std::span<const std::uint8_t> packet) {
     trace_.Write(Now(), {{"rx", FormatHexBytes(packet)}});
 }
 
+void TraceObservers::CentralFailed(const std::string& error) {
+    trace_.Write(Now(), {{"ble_error", error}});
+}
+
 void TraceObservers::AfterFrame() {
     if (!link_) {
         if (auto* link = engine_.FindObjectOfType<BLEManager>(true)) {
@@ -106,22 +115,38 @@ void TraceObservers::AfterFrame() {
     Popups();
 }
 
+// A popup by its name, and by its path too while another popup bears the same name (the
+// main menu and the pairing scene both have a "functionUnavailablePopup").
+void TraceObservers::WritePopup(const Watched& popup) {
+    nlohmann::ordered_json line{{popup.shown ? "shown" : "hidden", popup.name}};
+    if (popupNames_[popup.name] > 1) line["path"] = popup.path;
+    trace_.Write(Now(), line);
+}
+
 void TraceObservers::Popups() {
     for (auto& [key, watched] : popups_) {
         engine::GameObject* o = watched.object.get();
         const bool shown = o && o->activeInHierarchy() && !o->IsBeingDestroyed();
-        if (shown != watched.shown) {
-            trace_.Write(Now(), {{shown ? "shown" : "hidden", watched.name}});
-            watched.shown = shown;
-        }
+        if (shown == watched.shown) continue;
+        watched.shown = shown;
+        WritePopup(watched);
     }
-    std::erase_if(popups_, [](const auto& entry) { return !entry.second.object; });
-    engine_.ForEachObject([this](engine::GameObject& o) {
-        if (!IsWatchedName(o.name()) || popups_.contains(&o)) return;
-        const bool shown = o.activeInHierarchy() && !o.IsBeingDestroyed();
-        popups_[&o] = Watched{o.weak(), o.name(), shown};
-        if (shown) trace_.Write(Now(), {{"shown", o.name()}});
+    std::erase_if(popups_, [this](const auto& entry) {
+        if (entry.second.object) return false;
+        if (--popupNames_[entry.second.name] == 0) popupNames_.erase(entry.second.name);
+        return true;
     });
+    std::vector<engine::GameObject*> found;
+    engine_.ForEachObject([&](engine::GameObject& o) {
+        if (!IsWatched(o) || popups_.contains(&o)) return;
+        popups_[&o] =
+            Watched{o.weak(), o.name(), o.Path(), o.activeInHierarchy() && !o.IsBeingDestroyed()};
+        ++popupNames_[o.name()];
+        found.push_back(&o);
+    });
+    // Counted first, so that a pair arriving together already shows its paths.
+    for (engine::GameObject* o : found)
+        if (const Watched& popup = popups_[o]; popup.shown) WritePopup(popup);
 }
 
 }  // namespace kelvan

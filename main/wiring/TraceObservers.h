@@ -4,6 +4,7 @@
 #include <map>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "engine/Event.h"
 #include "engine/Weak.h"
@@ -39,6 +40,8 @@ class TraceObservers {
 
     void PacketWritten(std::span<const std::uint8_t> packet);
     void PacketReceived(std::span<const std::uint8_t> packet);
+    // The Bluetooth LE central reported a failure, e.g. "Failed to write characteristic".
+    void CentralFailed(const std::string& error);
     // Looks for popups that appeared or went away, and for the link to listen to.
     void AfterFrame();
 
@@ -49,8 +52,10 @@ class TraceObservers {
     struct Watched {
         engine::Weak<engine::GameObject> object;
         std::string name;
+        std::string path;
         bool shown = false;
     };
+    void WritePopup(const Watched& popup);
 
     engine::Engine& engine_;
     scenario::TraceWriter& trace_;
@@ -64,6 +69,7 @@ class TraceObservers {
     engine::SubscriptionId linkSubscription_ = 0;
     engine::Weak<engine::Component> link_;
     std::map<const engine::GameObject*, Watched> popups_;
+    std::map<std::string, int> popupNames_;  // how many watched objects bear each name
 };
 
 }  // namespace kelvan

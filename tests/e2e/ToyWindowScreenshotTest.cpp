@@ -64,4 +64,15 @@ TEST(ToyWindowScreenshot, NoToyWindowMeansNoToyPicture) {
     EXPECT_FALSE(std::ifstream(picture).good());
 }
 
+// A picture lost on a full disk used to leave the run's status at 0.
+TEST(ToyWindowScreenshot, APictureThatCannotBeWrittenFailsTheRun) {
+    for (const char* option : {"--screenshot", "--screenshot-toy"}) {
+        testsupport::TempFolder data;
+        const int status =
+            RunApp({"--scenario", std::string(KELVAN_E2E_SCENARIOS) + "/starts.jsonl", option,
+                    "/dev/full", "--data-dir", data.Path().string()});
+        EXPECT_EQ(status, 3) << option;
+    }
+}
+
 }  // namespace

@@ -125,4 +125,18 @@ TEST(AppOptions, BadArgumentsSayWhatIsWrong) {
     }
 }
 
+// An empty text never quietly stands for a default: --data-dir "" used to mean the XDG folder.
+TEST(AppOptions, AnEmptyTextIsRefusedWhereAFileFolderOrNameIsNeeded) {
+    for (const char* option : {"--scenario", "--trace", "--data-dir", "--toy-state", "--adapter",
+                               "--lang", "--device-id", "--screenshot", "--screenshot-toy"}) {
+        auto result = ParseAppOptions({option, ""});
+        ASSERT_TRUE(std::holds_alternative<std::string>(result)) << option;
+        EXPECT_NE(std::get<std::string>(result).find(std::string(option) + " needs "),
+                  std::string::npos)
+            << std::get<std::string>(result);
+        EXPECT_NE(std::get<std::string>(result).find("not an empty text"), std::string::npos)
+            << std::get<std::string>(result);
+    }
+}
+
 }  // namespace

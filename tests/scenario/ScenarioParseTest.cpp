@@ -88,4 +88,44 @@ TEST(ScenarioParse, MalformedLinesAreReportedWithTheirNumber) {
     }
 }
 
+TEST(ScenarioParse, FaultStepsReachWriteFailuresAndDelays) {
+    const auto steps = Steps(
+        R"({"faults": {"write_fail": 1, "delay": 0.5, "delay_seconds": 2, "truncate": 0.1}}
+{"faults": {"delay": 0.25}}
+{"faults": {}}
+)");
+    ASSERT_EQ(steps.size(), 3u);
+    EXPECT_DOUBLE_EQ(steps[0].faults.writeFail, 1);
+    EXPECT_DOUBLE_EQ(steps[0].faults.delay, 0.5);
+    EXPECT_DOUBLE_EQ(steps[0].faults.delaySeconds, 2);
+    EXPECT_DOUBLE_EQ(steps[0].faults.truncate, 0.1);
+    EXPECT_DOUBLE_EQ(steps[1].faults.delaySeconds, 0.25) << "the toy's own delay by default";
+    EXPECT_DOUBLE_EQ(steps[1].faults.writeFail, 0) << "each step sets every rate";
+    EXPECT_DOUBLE_EQ(steps[2].faults.delay, 0) << "an empty one clears the air";
+    for (const char* bad : {R"({"faults": {"write_fail": 1.5}})", R"({"faults": {"delay": -1}})",
+                            R"({"faults": {"delay_seconds": 61}})"}) {
+        auto result = ParseScenario(bad);
+        ASSERT_TRUE(std::holds_alternative<ParseError>(result)) << bad;
+        EXPECT_NE(std::get<ParseError>(result).message.find("between"), std::string::npos)
+            << std::get<ParseError>(result).message;
+    }
+}
+
+TEST(ScenarioParse, AScenarioWithoutStepsIsMalformedAsAWhole) {
+    for (const char* text : {"", "\n", "  \n\t\n\r\n"}) {
+        auto result = ParseScenario(text);
+        ASSERT_TRUE(std::holds_alternative<ParseError>(result)) << '"' << text << '"';
+        EXPECT_EQ(std::get<ParseError>(result).line, 0);
+        EXPECT_EQ(std::get<ParseError>(result).message, "the scenario holds no steps");
+    }
+}
+
+TEST(ScenarioParse, ALineLongerThanAnyStepIsRefusedBeforeItIsRead) {
+    const std::string longLine = "{\"click\": \"" + std::string(5000, 'x') + "\"}";
+    auto result = ParseScenario("{\"wait\": 1}\n" + longLine + "\n");
+    ASSERT_TRUE(std::holds_alternative<ParseError>(result));
+    EXPECT_EQ(std::get<ParseError>(result).line, 2);
+    EXPECT_EQ(std::get<ParseError>(result).message, "longer than 4096 bytes");
+}
+
 }  // namespace

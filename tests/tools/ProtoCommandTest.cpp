@@ -191,6 +191,35 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{{"decode", " - : "},
                   "kelvan-proto: decode: \" - : \" holds no hexadecimal digits"}));
 
+// "-1" decoded as the opcode 0x10: a '-' before a digit that follows none is a sign.
+INSTANTIATE_TEST_SUITE_P(
+    DecodeOfASignedNumber, ProtoFails,
+    testing::Values(ErrorCase{{"decode", "-1"},
+                              "kelvan-proto: decode: \"-1\" is not hexadecimal "
+                              "text (a message has no sign)"},
+                    ErrorCase{{"decode", "22 -05"},
+                              "kelvan-proto: decode: \"22 -05\" is not "
+                              "hexadecimal text (a message has no sign)"},
+                    ErrorCase{{"decode", "0x-22"},
+                              "kelvan-proto: decode: \"0x-22\" is not "
+                              "hexadecimal text (a message has no sign)"},
+                    ErrorCase{{"decode", "+1"},
+                              "kelvan-proto: decode: \"+1\" is not hexadecimal text"}));
+
+// A long bad argument is cut in the message, which names its length and the first bad byte.
+INSTANTIATE_TEST_SUITE_P(
+    DecodeOfALongText, ProtoFails,
+    testing::Values(ErrorCase{{"decode", std::string(100000, 'A') + "G"},
+                              "kelvan-proto: decode: \"" + std::string(40, 'A') +
+                                  "...\" (100001 bytes) is not hexadecimal text ('G' at byte "
+                                  "100001)"},
+                    ErrorCase{{"decode", std::string(100000, ' ')},
+                              "kelvan-proto: decode: \"" + std::string(40, ' ') +
+                                  "...\" (100000 bytes) holds no hexadecimal digits"},
+                    ErrorCase{{"encode", std::string(5000, 'P')},
+                              "kelvan-proto: unknown operation \"" + std::string(40, 'P') +
+                                  "...\" (5000 bytes)"}));
+
 INSTANTIATE_TEST_SUITE_P(
     BadArguments, ProtoFails,
     testing::Values(

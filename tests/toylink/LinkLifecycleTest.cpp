@@ -279,5 +279,26 @@ TEST_F(ShortIdLink, AShortDeviceIdIsPaddedToTwelveCharacters) {
     EXPECT_EQ(central->WrittenPackets(), (std::vector<Packet>{{4, 0, 0xab, 0xcd, 0, 0, 0, 0}}));
 }
 
+struct NamedDeviceLink : LinkFixture {
+    NamedDeviceLink() : LinkFixture("my-laptop-01") {}
+};
+
+// Letters past F were skipped, leaving a 5-byte request the toy ignored: pairing hung.
+TEST_F(NamedDeviceLink, ANonHexadecimalDeviceIdIsHashedIntoSixBytes) {
+    EXPECT_EQ(link->GetAuthenticationID(), "d3a878b40d32");
+    EXPECT_TRUE(
+        DeviceLogHas("the device identifier is not hexadecimal; the authentication id "
+                     "is a hash of it"));
+    Connect();
+    link->SendAuthenticationRequest(1);
+    EXPECT_EQ(central->WrittenPackets(),
+              (std::vector<Packet>{{4, 1, 0xd3, 0xa8, 0x78, 0xb4, 0x0d, 0x32}}));
+}
+
+TEST_F(LinkFixture, AHexadecimalDeviceIdKeepsItsFirstTwelveDigits) {
+    EXPECT_EQ(link->GetAuthenticationID(), "5f3c2a9e71b4");
+    EXPECT_TRUE(DeviceLogHas("the authentication id is the device identifier's first 12 digits"));
+}
+
 }  // namespace
 }  // namespace toylinktest

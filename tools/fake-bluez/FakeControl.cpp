@@ -22,15 +22,19 @@ FakeControl::FakeControl(sdbus::IConnection& connection, FakeBluez& fake)
     });
     o.registerMethod("Faults")
         .onInterface(kInterface)
-        .implementedAs(
-            [this](double drop, double duplicate, double truncate, double disconnectEvery) {
-                sim::FaultSettings settings;
-                settings.dropProbability = drop;
-                settings.duplicateProbability = duplicate;
-                settings.truncateProbability = truncate;
-                settings.meanSecondsBetweenDisconnects = disconnectEvery;
-                fake_.world().ConfigureFaults(settings);
-            });
+        .implementedAs([this](double drop, double duplicate, double truncate,
+                              double disconnectEvery, double writeFailure, double delay,
+                              double delaySeconds) {
+            sim::FaultSettings settings;
+            settings.dropProbability = drop;
+            settings.duplicateProbability = duplicate;
+            settings.truncateProbability = truncate;
+            settings.meanSecondsBetweenDisconnects = disconnectEvery;
+            settings.writeFailureProbability = writeFailure;
+            settings.delayProbability = delay;
+            settings.delaySeconds = delaySeconds;
+            fake_.world().ConfigureFaults(settings);
+        });
     o.registerMethod("AddTestDevice")
         .onInterface(kInterface)
         .implementedAs([this](const std::string& kind) { return fake_.AddTestDevice(kind); });

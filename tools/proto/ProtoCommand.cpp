@@ -42,21 +42,26 @@ Outcome Fail(std::string error) {
     return {{}, std::move(error)};
 }
 
-// An argument as the user typed it, shown on one line whatever bytes it holds.
-std::string Quoted(std::string_view text) {
+// How much of an argument an error message shows.
+constexpr std::size_t kQuotedLength = 40;
+
+// A byte of an argument as an error message shows it: printable ASCII as it is, else \xNN.
+std::string Shown(char c) {
     constexpr std::string_view kDigits = "0123456789ABCDEF";
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x20 || byte >= 0x7F || c == '"' || c == '\\')
+        return {'\\', 'x', kDigits[byte >> 4], kDigits[byte & 0x0F]};
+    return std::string(1, c);
+}
+
+// An argument as the user typed it, shown on one line whatever bytes it holds; a long one is
+// cut, with its length, so a message stays a line.
+std::string Quoted(std::string_view text) {
     std::string quoted = "\"";
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x20 || byte >= 0x7F || c == '"' || c == '\\') {
-            quoted += "\\x";
-            quoted += kDigits[byte >> 4];
-            quoted += kDigits[byte & 0x0F];
-        } else {
-            quoted += c;
-        }
-    }
-    return quoted + '"';
+    for (const char c : text.substr(0, kQuotedLength))
+        quoted += Shown(c);
+    if (text.size() <= kQuotedLength) return quoted + '"';
+    return quoted + "...\" (" + std::to_string(text.size()) + " bytes)";
 }
 
 enum class Kind {
@@ -618,19 +623,38 @@ std::string TooShortText(const messages::TooShort& m) {
            (m.expected == 1 ? " byte, got " : " bytes, got ") + std::to_string(m.length);
 }
 
+bool IsHexSeparator(char c) {
+    return c == ' ' || c == '\t' || c == '-' || c == ':';
+}
+
 // Hexadecimal digits with blanks, '-' or ':' between them, after an optional "0x". Any other
-// character is more likely a typo than a separator, so it is refused rather than skipped.
-bool IsHexText(std::string_view text) {
-    if (text.size() >= 2 && text[0] == '0' && AsciiUpper(text[1]) == 'X') text.remove_prefix(2);
-    return std::ranges::all_of(text, [](char c) {
-        return HexDigitValue(c) || c == ' ' || c == '\t' || c == '-' || c == ':';
-    });
+// character is more likely a typo than a separator, so it is refused rather than skipped; so is
+// a '-' before a digit that follows none ("-1"), which reads as a sign. Nothing when the text
+// is hexadecimal, else what to add to the message (maybe nothing).
+std::optional<std::string> NotHexText(std::string_view text) {
+    std::size_t at = 0;
+    if (text.size() >= 2 && text[0] == '0' && AsciiUpper(text[1]) == 'X') at = 2;
+    for (; at < text.size(); ++at) {
+        const char c = text[at];
+        const bool digit = HexDigitValue(c).has_value();
+        const bool sign = c == '-' && at + 1 < text.size() && HexDigitValue(text[at + 1]) &&
+                          (at == 0 || !HexDigitValue(text[at - 1]));
+        if (sign) return "a message has no sign";
+        // A cut text may hide the culprit, so it is named.
+        if (!digit && !IsHexSeparator(c))
+            return text.size() > kQuotedLength
+                       ? "'" + Shown(c) + "' at byte " + std::to_string(at + 1)
+                       : std::string();
+    }
+    return std::nullopt;
 }
 
 Outcome Decode(std::span<const std::string_view> args) {
     if (auto error = SingleArgument("decode", "HEX", args)) return Fail(*error);
     const std::string_view text = args[0];
-    if (!IsHexText(text)) return Fail("decode: " + Quoted(text) + " is not hexadecimal text");
+    if (const auto why = NotHexText(text))
+        return Fail("decode: " + Quoted(text) + " is not hexadecimal text" +
+                    (why->empty() ? std::string() : " (" + *why + ")"));
     const std::vector<std::uint8_t> message = HexTextToBytes(text);
     if (message.empty()) return Fail("decode: " + Quoted(text) + " holds no hexadecimal digits");
 
