@@ -4,9 +4,11 @@
 #include <map>
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "engine/Event.h"
 #include "engine/Weak.h"
+#include "platform/AnalyticsClient.h"
 
 namespace engine {
 class Component;
@@ -14,9 +16,7 @@ class Engine;
 class GameObject;
 }  // namespace engine
 namespace backends {
-class RecordingAnalyticsClient;
 class RecordingAudioOutput;
-class RecordingBrowser;
 }  // namespace backends
 
 namespace kelvan {
@@ -30,15 +30,15 @@ class TraceWriter;
 class TraceObservers {
   public:
     TraceObservers(engine::Engine& engine, scenario::TraceWriter& trace,
-                   backends::RecordingAudioOutput* audio,
-                   backends::RecordingAnalyticsClient* analytics,
-                   backends::RecordingBrowser* browser);
+                   backends::RecordingAudioOutput* audio);
     ~TraceObservers();
     TraceObservers(const TraceObservers&) = delete;
     TraceObservers& operator=(const TraceObservers&) = delete;
 
     void PacketWritten(std::span<const std::uint8_t> packet);
     void PacketReceived(std::span<const std::uint8_t> packet);
+    void AnalyticsEvent(std::string_view name, const platform::AnalyticsAttributes& attributes);
+    void LinkOpened(const std::string& url);
     // Looks for popups that appeared or went away, and for the link to listen to.
     void AfterFrame();
 
@@ -55,12 +55,8 @@ class TraceObservers {
     engine::Engine& engine_;
     scenario::TraceWriter& trace_;
     backends::RecordingAudioOutput* audio_;
-    backends::RecordingAnalyticsClient* analytics_;
-    backends::RecordingBrowser* browser_;
-    engine::SubscriptionId browserSubscription_ = 0;
     engine::SubscriptionId sceneSubscription_ = 0;
     engine::SubscriptionId audioSubscription_ = 0;
-    engine::SubscriptionId analyticsSubscription_ = 0;
     engine::SubscriptionId linkSubscription_ = 0;
     engine::Weak<engine::Component> link_;
     std::map<const engine::GameObject*, Watched> popups_;
