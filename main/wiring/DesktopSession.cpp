@@ -74,13 +74,20 @@ HeadlessSession::Media MediaFor(const AppOptions& options) {
                                     : HeadlessSession::Media::Recorded;
 }
 
+// A scenario keeps answering permissions and only traces links, as it does headless, so one
+// script runs alike with and without the window.
+HeadlessSession::Operator OperatorFor(const AppOptions& options) {
+    return options.scenario.empty() ? HeadlessSession::Operator::Person
+                                    : HeadlessSession::Operator::Scenario;
+}
+
 }  // namespace
 
 DesktopSession::DesktopSession(const AppOptions& options, std::ostream& trace)
     : placement_(PlanWindows(options)),
       window_(std::make_unique<backends::SdlWindow>(WindowOptions(options, placement_))),
       session_(std::make_unique<HeadlessSession>(WithScreenOfWindow(options, *window_), trace,
-                                                 MediaFor(options))) {
+                                                 MediaFor(options), OperatorFor(options))) {
     if (const auto* videos = session_->playedVideos())
         videoTextures_ = std::make_unique<backends::SdlVideoTextures>(window_->renderer(), *videos);
     if (!WantsToyWindow(options)) return;
@@ -115,6 +122,9 @@ void DesktopSession::RunUntilClosed() {
     if (videoTextures_)
         hooks.externalTextures = [this](std::uint64_t id) { return videoTextures_->Texture(id); };
     backends::RunSdlApp(session_->engine(), *window_, hooks);
+    // Closing the window leaves the app, which a phone always pauses first: the analytics
+    // session closes with its time events.
+    session_->engine().SetPaused(true);
 }
 
 int DesktopSession::RunScenario(const std::vector<scenario::Step>& steps, std::ostream& errors,

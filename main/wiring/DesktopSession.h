@@ -24,9 +24,10 @@ struct AppOptions;
 class HeadlessSession;
 
 // The whole app in an SDL window: the same scenes, platform services and virtual toy as a
-// headless run, drawn each frame, with sound and decoded videos when a person is at the window
-// (a scenario keeps them recorded); with the virtual toy, its own window beside the app's
-// unless asked not to.
+// headless run, drawn each frame. When a person is at the window: sound, decoded videos, the
+// desktop's permissions and links opened with xdg-open (a scenario keeps media recorded,
+// permissions scripted and links traced). With the virtual toy, its own window beside the
+// app's unless asked not to.
 class DesktopSession {
   public:
     // Throws std::runtime_error when no window can be opened.
@@ -35,7 +36,8 @@ class DesktopSession {
     DesktopSession(const DesktopSession&) = delete;
     DesktopSession& operator=(const DesktopSession&) = delete;
 
-    // Real time until the window closes or the app quits.
+    // Real time until the window closes or the app quits; then the app is paused, as a phone
+    // pauses an app it ends.
     void RunUntilClosed();
     // The scenario at the fixed frame rate, then its last frame drawn in both windows and, for
     // each path given, written as PNG. 0 every step passed, 1 a step failed, 3 a picture not

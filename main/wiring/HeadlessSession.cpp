@@ -4,10 +4,12 @@
 #include <filesystem>
 #include <vector>
 
+#include "backends/desktop/DesktopPermissions.h"
 #include "backends/desktop/FileSettingsStore.h"
+#include "backends/desktop/XdgBrowser.h"
+#include "backends/desktop/analytics/DesktopAnalyticsClient.h"
 #include "backends/headless/FixedDeviceInfo.h"
 #include "backends/headless/FixedLengthVideoPlayer.h"
-#include "backends/headless/RecordingAnalyticsClient.h"
 #include "backends/headless/RecordingAudioOutput.h"
 #include "backends/headless/RecordingBrowser.h"
 #include "backends/headless/ScriptedPermissions.h"
@@ -22,6 +24,8 @@
 #include "main/wiring/SimScenarioWorld.h"
 #include "main/wiring/ToyMotionTrace.h"
 #include "main/wiring/TraceObservers.h"
+#include "main/wiring/TracingAnalyticsClient.h"
+#include "main/wiring/TracingBrowser.h"
 #include "main/wiring/TracingCentral.h"
 #include "scenario/AppOptions.h"
 #include "sim/VirtualWorld.h"
@@ -49,7 +53,8 @@ std::vector<fs::path> AssetsDirs() {
 
 }  // namespace
 
-HeadlessSession::HeadlessSession(const AppOptions& options, std::ostream& trace, Media media)
+HeadlessSession::HeadlessSession(const AppOptions& options, std::ostream& trace, Media media,
+                                 Operator who)
     : trace_(trace), deviceLog_(std::make_unique<DeviceLogTrace>(trace_, [this] {
           return engine_.time().timeAsDouble;
       })) {
@@ -93,11 +98,25 @@ HeadlessSession::HeadlessSession(const AppOptions& options, std::ostream& trace,
         videos->SetVideo("Video/SurfaceVideo", {90, 30.0, 0.05});
         engine_.platform().Provide<platform::VideoPlayerFactory>(std::move(videos));
     }
-    auto& analytics =
-        engine_.platform().Emplace<platform::AnalyticsClient, backends::RecordingAnalyticsClient>();
-    auto& permissions =
-        engine_.platform().Emplace<platform::Permissions, backends::ScriptedPermissions>(
-            engine_, dataDir / "permissions");
+    backends::AnalyticsUploadOptions uploads;
+    uploads.postToMainThread = [this](std::function<void()> work) {
+        engine_.mainThread().Post(std::move(work));
+    };
+    auto desktopAnalytics = std::make_unique<backends::DesktopAnalyticsClient>(dataDir, uploads);
+    uploader_ = desktopAnalytics.get();
+    analytics_ = &engine_.platform().Emplace<platform::AnalyticsClient, TracingAnalyticsClient>(
+        std::move(desktopAnalytics),
+        [this](std::string_view name, const platform::AnalyticsAttributes& attributes) {
+            if (observers_) observers_->AnalyticsEvent(name, attributes);
+        });
+    // A Linux desktop asks nothing before Bluetooth LE scans; a scenario plays a phone's answers.
+    backends::ScriptedPermissions* scriptedPermissions = nullptr;
+    if (who == Operator::Person)
+        engine_.platform().Emplace<platform::Permissions, backends::DesktopPermissions>();
+    else
+        scriptedPermissions =
+            &engine_.platform().Emplace<platform::Permissions, backends::ScriptedPermissions>(
+                engine_, dataDir / "permissions");
     // The toy: the virtual one in this process, or one reached over BlueZ (a real toy, or the
     // fake BlueZ's virtual toy for tests).
     std::unique_ptr<platform::BleCentral> toyCentral;
@@ -107,10 +126,17 @@ HeadlessSession::HeadlessSession(const AppOptions& options, std::ostream& trace,
         engine_.platform().Provide<platform::BluetoothAdapter>(
             std::make_unique<backends::SimulatedBluetoothAdapter>(world_));
 
-    auto& browser = engine_.platform().Emplace<platform::Browser, backends::RecordingBrowser>();
-    observers_ =
-        std::make_unique<TraceObservers>(engine_, trace_, recordedAudio, &analytics, &browser);
-    scenarioWorld_ = std::make_unique<SimScenarioWorld>(world_, permissions);
+    std::unique_ptr<platform::Browser> browser;
+    if (who == Operator::Person)
+        browser = std::make_unique<backends::XdgBrowser>();
+    else
+        browser = std::make_unique<backends::RecordingBrowser>();
+    browser_ = &engine_.platform().Emplace<platform::Browser, TracingBrowser>(
+        std::move(browser), [this](const std::string& url) {
+            if (observers_) observers_->LinkOpened(url);
+        });
+    observers_ = std::make_unique<TraceObservers>(engine_, trace_, recordedAudio);
+    scenarioWorld_ = std::make_unique<SimScenarioWorld>(world_, scriptedPermissions);
     if (toyCentral)
         scenarioWorld_ = std::make_unique<BluezScenarioWorld>(std::move(scenarioWorld_));
     else
@@ -141,8 +167,12 @@ HeadlessSession::~HeadlessSession() {
     engine_.Quit();
     // Whoever reports into the trace stops before the observers go.
     central_->StopReporting();
+    analytics_->StopReporting();
+    browser_->StopReporting();
     runner_->afterFrame = nullptr;
     observers_.reset();
+    // The app's last events were just queued: give them their upload before the client stops.
+    uploader_->FinishUploads(UPLOAD_GRACE_AT_EXIT);
 }
 
 int HeadlessSession::Run(const std::vector<scenario::Step>& steps) {

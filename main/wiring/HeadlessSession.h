@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <filesystem>
 #include <iosfwd>
 #include <memory>
@@ -11,8 +12,8 @@
 #include "scenario/TraceWriter.h"
 
 namespace backends {
+class DesktopAnalyticsClient;
 class FfmpegVideoPlayerFactory;
-class ScriptedPermissions;
 }  // namespace backends
 namespace sim {
 class VirtualWorld;
@@ -25,18 +26,28 @@ class DeviceLogTrace;
 class RealtimePacer;
 class ToyMotionTrace;
 class TraceObservers;
+class TracingAnalyticsClient;
+class TracingBrowser;
 class TracingCentral;
 
 // The whole app without a window: the engine with every scene registered, the headless
-// backends, the virtual toy behind a simulated central, and the trace observers. The
-// starting scene loads with the first frame.
+// backends, the virtual toy behind a simulated central, the desktop's analytics client (its
+// queue file in the data folder) and the trace observers. The starting scene loads with the
+// first frame.
 class HeadlessSession {
   public:
     // Recorded: sound and videos only keep time, so runs are repeatable and traced. Played:
     // sound through the mixer and videos decoded from their files, for a person at a window.
     enum class Media { Recorded, Played };
+    // Who runs the app. Scenario: permissions are answered by the script and links only
+    // traced. Person: the desktop's own permissions (all granted) and xdg-open for links.
+    enum class Operator { Scenario, Person };
 
-    HeadlessSession(const AppOptions& options, std::ostream& trace, Media media = Media::Recorded);
+    // How long the end of a session waits for queued analytics records to upload.
+    static constexpr std::chrono::seconds UPLOAD_GRACE_AT_EXIT{3};
+
+    HeadlessSession(const AppOptions& options, std::ostream& trace, Media media = Media::Recorded,
+                    Operator who = Operator::Scenario);
     ~HeadlessSession();
     HeadlessSession(const HeadlessSession&) = delete;
     HeadlessSession& operator=(const HeadlessSession&) = delete;
@@ -60,6 +71,9 @@ class HeadlessSession {
     std::unique_ptr<RealtimePacer> pacer_;
     std::unique_ptr<scenario::ScenarioRunner> runner_;
     TracingCentral* central_ = nullptr;
+    TracingAnalyticsClient* analytics_ = nullptr;
+    TracingBrowser* browser_ = nullptr;
+    backends::DesktopAnalyticsClient* uploader_ = nullptr;
     const backends::FfmpegVideoPlayerFactory* playedVideos_ = nullptr;
 };
 

@@ -14,14 +14,17 @@ std::string SimScenarioWorld::Toy(const scenario::Step& step) {
 
 std::string SimScenarioWorld::Permission(const std::string& answer) {
     using Answer = backends::ScriptedPermissions::Answer;
+    Answer scripted = Answer::Grant;
     if (answer == "grant")
-        permissions_.answer = Answer::Grant;
+        scripted = Answer::Grant;
     else if (answer == "deny")
-        permissions_.answer = Answer::Deny;
+        scripted = Answer::Deny;
     else if (answer == "deny_forever")
-        permissions_.answer = Answer::DenyForever;
+        scripted = Answer::DenyForever;
     else
         return "unknown permission answer \"" + answer + "\"";
+    if (!permissions_) return "the desktop grants every permission itself; there is none to answer";
+    permissions_->answer = scripted;
     return {};
 }
 

@@ -14,11 +14,12 @@ class ScriptedPermissions;
 namespace kelvan {
 
 // The world outside the app as scenarios change it: the virtual toy and its room, the phone's
-// permission answers and its Bluetooth switch.
+// permission answers and its Bluetooth switch. Without scripted permissions (the desktop's
+// own answer every request), a permission step has nothing to answer and fails.
 class SimScenarioWorld : public scenario::ScenarioWorld {
   public:
     SimScenarioWorld(std::shared_ptr<sim::VirtualWorld> world,
-                     backends::ScriptedPermissions& permissions)
+                     backends::ScriptedPermissions* permissions)
         : world_(std::move(world)), permissions_(permissions) {}
 
     std::string Toy(const scenario::Step& step) override;
@@ -29,7 +30,7 @@ class SimScenarioWorld : public scenario::ScenarioWorld {
 
   private:
     std::shared_ptr<sim::VirtualWorld> world_;
-    backends::ScriptedPermissions& permissions_;
+    backends::ScriptedPermissions* permissions_;
 };
 
 }  // namespace kelvan

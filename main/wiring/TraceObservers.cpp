@@ -1,8 +1,6 @@
 #include "main/wiring/TraceObservers.h"
 
-#include "backends/headless/RecordingAnalyticsClient.h"
 #include "backends/headless/RecordingAudioOutput.h"
-#include "backends/headless/RecordingBrowser.h"
 #include "engine/Engine.h"
 #include "engine/ui/Selectable.h"
 #include "protocol/HexText.h"
@@ -40,14 +38,8 @@ const char* ActionName(backends::AudioAction action) {
 }  // namespace
 
 TraceObservers::TraceObservers(engine::Engine& engine, scenario::TraceWriter& trace,
-                               backends::RecordingAudioOutput* audio,
-                               backends::RecordingAnalyticsClient* analytics,
-                               backends::RecordingBrowser* browser)
-    : engine_(engine), trace_(trace), audio_(audio), analytics_(analytics), browser_(browser) {
-    if (browser_)
-        browserSubscription_ = browser_->openedEvent.Subscribe([this](const std::string& url) {
-            trace_.Write(Now(), {{"browser", url}});
-        });
+                               backends::RecordingAudioOutput* audio)
+    : engine_(engine), trace_(trace), audio_(audio) {
     sceneSubscription_ = engine.sceneLoaded.Subscribe(
         [this](const engine::Scene& scene, engine::LoadSceneMode mode) {
             trace_.Write(Now(),
@@ -66,23 +58,11 @@ TraceObservers::TraceObservers(engine::Engine& engine, scenario::TraceWriter& tr
             trace_.Write(Now(), line);
         });
     }
-    if (analytics_) {
-        analyticsSubscription_ =
-            analytics_->called.Subscribe([this](const backends::AnalyticsCall& call) {
-                if (call.kind != backends::AnalyticsCall::Kind::TagEvent) return;
-                nlohmann::ordered_json attributes = nlohmann::ordered_json::object();
-                for (const auto& [key, value] : call.attributes)
-                    attributes[key] = value;
-                trace_.Write(Now(), {{"analytics", call.name}, {"attributes", attributes}});
-            });
-    }
 }
 
 TraceObservers::~TraceObservers() {
     engine_.sceneLoaded.Unsubscribe(sceneSubscription_);
     if (audio_) audio_->recorded.Unsubscribe(audioSubscription_);
-    if (analytics_) analytics_->called.Unsubscribe(analyticsSubscription_);
-    if (browser_) browser_->openedEvent.Unsubscribe(browserSubscription_);
     if (auto* link = static_cast<BLEManager*>(link_.get()))
         link->OnToy2AppData.Unsubscribe(linkSubscription_);
 }
@@ -101,6 +81,18 @@ void TraceObservers::PacketReceived(std::span<const std::uint8_t> packet) {
 
 void TraceObservers::CentralFailed(const std::string& error) {
     trace_.Write(Now(), {{"ble_error", error}});
+}
+
+void TraceObservers::AnalyticsEvent(std::string_view name,
+                                    const platform::AnalyticsAttributes& attributes) {
+    nlohmann::ordered_json values = nlohmann::ordered_json::object();
+    for (const auto& [key, value] : attributes)
+        values[key] = value;
+    trace_.Write(Now(), {{"analytics", name}, {"attributes", values}});
+}
+
+void TraceObservers::LinkOpened(const std::string& url) {
+    trace_.Write(Now(), {{"browser", url}});
 }
 
 void TraceObservers::AfterFrame() {

@@ -5,9 +5,11 @@
 #include <span>
 #include <string>
 #include <vector>
+#include <string_view>
 
 #include "engine/Event.h"
 #include "engine/Weak.h"
+#include "platform/AnalyticsClient.h"
 
 namespace engine {
 class Component;
@@ -15,9 +17,7 @@ class Engine;
 class GameObject;
 }  // namespace engine
 namespace backends {
-class RecordingAnalyticsClient;
 class RecordingAudioOutput;
-class RecordingBrowser;
 }  // namespace backends
 
 namespace kelvan {
@@ -31,9 +31,7 @@ class TraceWriter;
 class TraceObservers {
   public:
     TraceObservers(engine::Engine& engine, scenario::TraceWriter& trace,
-                   backends::RecordingAudioOutput* audio,
-                   backends::RecordingAnalyticsClient* analytics,
-                   backends::RecordingBrowser* browser);
+                   backends::RecordingAudioOutput* audio);
     ~TraceObservers();
     TraceObservers(const TraceObservers&) = delete;
     TraceObservers& operator=(const TraceObservers&) = delete;
@@ -42,6 +40,8 @@ class TraceObservers {
     void PacketReceived(std::span<const std::uint8_t> packet);
     // The Bluetooth LE central reported a failure, e.g. "Failed to write characteristic".
     void CentralFailed(const std::string& error);
+    void AnalyticsEvent(std::string_view name, const platform::AnalyticsAttributes& attributes);
+    void LinkOpened(const std::string& url);
     // Looks for popups that appeared or went away, and for the link to listen to.
     void AfterFrame();
 
@@ -60,12 +60,8 @@ class TraceObservers {
     engine::Engine& engine_;
     scenario::TraceWriter& trace_;
     backends::RecordingAudioOutput* audio_;
-    backends::RecordingAnalyticsClient* analytics_;
-    backends::RecordingBrowser* browser_;
-    engine::SubscriptionId browserSubscription_ = 0;
     engine::SubscriptionId sceneSubscription_ = 0;
     engine::SubscriptionId audioSubscription_ = 0;
-    engine::SubscriptionId analyticsSubscription_ = 0;
     engine::SubscriptionId linkSubscription_ = 0;
     engine::Weak<engine::Component> link_;
     std::map<const engine::GameObject*, Watched> popups_;

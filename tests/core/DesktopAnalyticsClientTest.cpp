@@ -329,4 +329,59 @@ TEST_F(DesktopAnalyticsClientTest, StoppingDuringALongRetryWaitKeepsTheRecords) 
     EXPECT_THAT(QueueFileLines()[0], HasSubstr("\"Kept\""));
 }
 
+TEST_F(DesktopAnalyticsClientTest, FinishingDeliversWhatIsQueuedBeforeTheClientStops) {
+    TestHttpServer server;
+    {
+        auto client = MakeClient();
+        client->Integrate({"app-key-123", server.Url()});
+        // Tagged without an upload asked for: only the finish sends them.
+        client->TagEvent("Time_In_Control_Mode", {{"Time", "12"}}, 0);
+        client->TagEvent("Turbo_Time", {{"Time", "3"}}, 0);
+        EXPECT_TRUE(client->FinishUploads(kPatience));
+        EXPECT_EQ(client->QueuedCount(), 0u);
+    }
+    EXPECT_THAT(Field(server.AcceptedRecords(), "name"),
+                ElementsAre("Time_In_Control_Mode", "Turbo_Time"));
+    EXPECT_THAT(QueueFileLines(), IsEmpty());
+}
+
+TEST_F(DesktopAnalyticsClientTest, FinishingTriesAtOnceInsteadOfWaitingForTheNextRetry) {
+    core_testing::ReservedPort down;
+    auto client = MakeClient(10000, std::chrono::minutes(10));
+    client->Integrate(
+        {"app-key-123", "http://127.0.0.1:" + std::to_string(down.port()) + "/records"});
+    client->TagEvent("Buddy_Connected", {}, 0);
+    client->Upload();
+    ASSERT_TRUE(WaitUntil([&] { return !log.Containing("next try in 600 s").empty(); }));
+
+    down.Release();
+    TestHttpServer back(down.port());
+    EXPECT_TRUE(client->FinishUploads(kPatience));
+    EXPECT_THAT(Field(back.AcceptedRecords(), "name"), ElementsAre("Buddy_Connected"));
+    client.reset();  // closes its connection before the server goes away
+}
+
+TEST_F(DesktopAnalyticsClientTest, FinishingEndsAtTheFirstFailedTryAndKeepsTheRecords) {
+    core_testing::ReservedPort down;
+    {
+        auto client = MakeClient(10000, 10ms);
+        client->Integrate(
+            {"app-key-123", "http://127.0.0.1:" + std::to_string(down.port()) + "/records"});
+        client->TagEvent("Kept", {}, 0);
+        // Much longer than a refused connection takes: the wait ends with the failure.
+        EXPECT_FALSE(client->FinishUploads(std::chrono::minutes(10)));
+        EXPECT_EQ(client->QueuedCount(), 1u);
+    }
+    ASSERT_EQ(QueueFileLines().size(), 1u);
+    EXPECT_THAT(QueueFileLines()[0], HasSubstr("\"Kept\""));
+}
+
+TEST_F(DesktopAnalyticsClientTest, FinishingWithoutAnEndpointWaitsForNothing) {
+    auto client = MakeClient();
+    client->Integrate({"app-key-123", ""});
+    client->TagEvent("Kept", {}, 0);
+    EXPECT_TRUE(client->FinishUploads(std::chrono::minutes(10)));
+    EXPECT_EQ(client->QueuedCount(), 1u);
+}
+
 }  // namespace

@@ -53,16 +53,17 @@ std::string AppRun::Dump() const {
     return all;
 }
 
-AppRun RunScenario(const std::string& scenario, const fs::path& dataDir,
-                   const std::vector<std::string>& extraArgs) {
+namespace {
+
+AppRun RunApp(const std::string& scenario, const fs::path& dataDir, bool headless,
+              const std::vector<std::string>& extraArgs) {
     AppRun run;
     const fs::path tracePath = dataDir / "trace.jsonl";
     const fs::path errorsPath = dataDir / "errors.txt";
-    std::vector<std::string> args{
-        KELVAN_APP_PATH, "--headless",
-        "--scenario",    std::string(KELVAN_E2E_SCENARIOS) + "/" + scenario,
-        "--trace",       tracePath.string(),
-        "--data-dir",    dataDir.string()};
+    std::vector<std::string> args{KELVAN_APP_PATH};
+    if (headless) args.push_back("--headless");
+    args.insert(args.end(), {"--scenario", std::string(KELVAN_E2E_SCENARIOS) + "/" + scenario,
+                             "--trace", tracePath.string(), "--data-dir", dataDir.string()});
     args.insert(args.end(), extraArgs.begin(), extraArgs.end());
     std::vector<char*> argv;
     for (auto& a : args)
@@ -92,6 +93,21 @@ AppRun RunScenario(const std::string& scenario, const fs::path& dataDir,
     e << errorsFile.rdbuf();
     run.errors = e.str();
     return run;
+}
+
+}  // namespace
+
+AppRun RunScenario(const std::string& scenario, const fs::path& dataDir,
+                   const std::vector<std::string>& extraArgs) {
+    return RunApp(scenario, dataDir, true, extraArgs);
+}
+
+AppRun RunScenarioInWindow(const std::string& scenario, const fs::path& dataDir,
+                           const std::vector<std::string>& extraArgs) {
+    // No display and no sound card here: SDL must not go looking for either.
+    ::setenv("SDL_VIDEODRIVER", "dummy", 1);
+    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+    return RunApp(scenario, dataDir, false, extraArgs);
 }
 
 }  // namespace e2e

@@ -8,7 +8,7 @@
 
 namespace e2e {
 
-// One run of kelvan-app --headless through a scenario: its exit status and its trace lines.
+// One run of kelvan-app through a scenario: its exit status and its trace lines.
 struct AppRun {
     int status = -1;
     std::vector<std::string> trace;
@@ -25,9 +25,13 @@ struct AppRun {
     std::string Dump() const;
 };
 
-// Runs the scenario file (from tests/e2e/scenarios) with the data folder given.
+// Runs the scenario file (from tests/e2e/scenarios) headless with the data folder given.
 AppRun RunScenario(const std::string& scenario, const std::filesystem::path& dataDir,
                    const std::vector<std::string>& extraArgs = {});
+
+// The same in the app's window, on SDL's dummy video and audio drivers.
+AppRun RunScenarioInWindow(const std::string& scenario, const std::filesystem::path& dataDir,
+                           const std::vector<std::string>& extraArgs = {});
 
 // A fresh, empty data folder for a test, removed when it goes away.
 using DataDir = testsupport::TempFolder;

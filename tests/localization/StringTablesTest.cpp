@@ -114,6 +114,15 @@ TEST(StringTables, HoldEveryKeyTheAppLooksUpByName) {
         EXPECT_TRUE(english.contains(key)) << key;
 }
 
+// The same texts show on phones and on the desktop, so none may name one system's ways.
+TEST(StringTables, NoTextNamesThePlatformTheAppRunsOn) {
+    for (const char* code : kLanguages)
+        for (const auto& record : ParseStringTable(ReadTable(code)).records)
+            for (const char* system : {"Android", "iOS", "iPhone", "iPad", "Linux", "Windows"})
+                EXPECT_EQ(record.text.find(system), std::string::npos)
+                    << code << " " << record.key << " names " << system << ": " << record.text;
+}
+
 TEST(StringTables, LanguageButtonShowsEachLanguageInItsOwnName) {
     const std::array<const char*, 6> names{"English",  "Français", "Deutsch",
                                            "Italiano", "Español",  "Português"};

@@ -191,6 +191,18 @@ void DesktopAnalyticsClient::Upload() {
     wake_.notify_all();
 }
 
+bool DesktopAnalyticsClient::FinishUploads(std::chrono::milliseconds within) {
+    std::unique_lock lock(mutex_);
+    if (!endpoint_ || queue_->Empty()) return true;
+    const std::uint64_t failuresBefore = failedTries_;
+    uploadRequested_ = true;
+    retryAt_.reset();
+    wake_.notify_all();
+    tried_.wait_for(lock, within,
+                    [&] { return !UploadDueLocked() || failedTries_ != failuresBefore; });
+    return !UploadDueLocked();
+}
+
 std::string DesktopAnalyticsClient::AppKey() const {
     std::lock_guard lock(mutex_);
     return appKey_;
@@ -289,6 +301,7 @@ void DesktopAnalyticsClient::RunUploader() {
                            "Analytics: delivered " + count + " record(s) to " + endpoint.redacted);
                 break;
             case PostResult::Outcome::Failed: {
+                ++failedTries_;
                 if (stopping_) break;
                 const std::chrono::milliseconds wait = retryDelay_.Next();
                 retryAt_ = std::chrono::steady_clock::now() + wait;
@@ -298,6 +311,7 @@ void DesktopAnalyticsClient::RunUploader() {
                 break;
             }
         }
+        tried_.notify_all();
     }
 }
 

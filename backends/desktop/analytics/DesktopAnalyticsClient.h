@@ -68,6 +68,11 @@ class DesktopAnalyticsClient : public platform::AnalyticsClient {
     bool IsLoggingEnabled() const override { return loggingEnabled_; }
     void SetLoggingEnabled(bool enabled) override { loggingEnabled_ = enabled; }
 
+    // Gives what is queued one more try now and waits, at most within, until it is delivered or
+    // that try fails; true when nothing deliverable is left. For the end of the app, whose
+    // uploads would otherwise be cut short.
+    bool FinishUploads(std::chrono::milliseconds within);
+
     // Records not yet delivered.
     std::size_t QueuedCount() const;
     std::filesystem::path QueueFile() const;
@@ -91,6 +96,9 @@ class DesktopAnalyticsClient : public platform::AnalyticsClient {
 
     mutable std::mutex mutex_;
     std::condition_variable wake_;
+    // Told after every try, for FinishUploads.
+    std::condition_variable tried_;
+    std::uint64_t failedTries_ = 0;
     std::unique_ptr<AnalyticsQueue> queue_;
     std::string appKey_;
     std::optional<AnalyticsEndpoint> endpoint_;
