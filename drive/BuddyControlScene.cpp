@@ -242,6 +242,12 @@ void BuildControls(engine::GameObject& panel, BuddyControlController& controller
         panel, "OnHelpButtonClicked", Sprite("BuddyControl_HelpButton"), {860, 480}, {100, 100},
         Call(handle, [](BuddyControlController& c) { c.OnHelpButtonClicked(); }));
     controller.objectImagesThatDontReverse.push_back(help.gameObject().weak());
+    // Beside the help button: the top row's corner, away from the stick and the panel.
+    auto& disconnect = SceneKit::Button(
+        panel, "OnDisconnectBLEButtonClicked", Sprite("BuddyControl_DisconnectButton"), {730, 480},
+        {100, 100},
+        Call(handle, [](BuddyControlController& c) { c.OnDisconnectBLEButtonClicked(); }));
+    controller.objectImagesThatDontReverse.push_back(disconnect.gameObject().weak());
 
     auto& turbo = SceneKit::Button(
         panel, "turboButton", Sprite("BuddyControl_TurboButton"), {120, -330}, {200, 200},

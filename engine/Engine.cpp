@@ -231,6 +231,9 @@ void Engine::RemoveScene(Scene& scene) {
 void Engine::BuildScene(const PendingLoad& load) {
     auto builder = builders_.find(load.name);
     if (builder == builders_.end()) return;
+    // A press of the old picture means nothing in the new one: what it held lets go now, while
+    // its handlers still exist, and a finger kept down drags nothing until it is lifted.
+    eventSystem_.CancelPresses(input_);
     if (load.mode == LoadSceneMode::Single) {
         std::vector<Scene*> old;
         for (auto& s : scenes_)
@@ -506,6 +509,9 @@ void Engine::Broadcast(const char* hook, const std::function<void(Component&)>& 
 }
 
 void Engine::SetFocus(bool hasFocus) {
+    // The releases of whatever is held now go to the window that took the focus; queued, so
+    // that a press queued before the loss ends too.
+    if (!hasFocus) input_.CancelPointers();
     Broadcast("OnApplicationFocus", [hasFocus](Component& c) { c.OnApplicationFocus(hasFocus); });
 }
 

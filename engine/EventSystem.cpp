@@ -1,6 +1,7 @@
 #include "engine/EventSystem.h"
 
 #include <algorithm>
+#include <set>
 
 #include "engine/Canvas.h"
 #include "engine/Engine.h"
@@ -140,6 +141,30 @@ void EventSystem::OnUp(int id, Vector2 p) {
         if (auto* h = HandlerOn<DragHandler>(press.drag.get())) h->OnEndDrag(e);
 }
 
+void EventSystem::OnCancel(int id) {
+    const auto it = presses_.find(id);
+    if (it == presses_.end()) return;
+    const Press press = it->second;
+    presses_.erase(it);
+    const PointerEventData e = EventAt(id, press, press.lastPosition);
+    if (auto* h = HandlerOn<PointerUpHandler>(press.down.get())) h->OnPointerUp(e);
+    if (press.dragging)
+        if (auto* h = HandlerOn<DragHandler>(press.drag.get())) h->OnEndDrag(e);
+}
+
+void EventSystem::Cancel(Input& input, int id) {
+    if (input.held_.erase(id) > 0 && id == 0) input.pointerUp_ = true;
+    OnCancel(id);
+}
+
+void EventSystem::CancelPresses(Input& input) {
+    std::set<int> ids = input.held_;
+    for (const auto& [id, press] : presses_)
+        ids.insert(id);
+    for (const int id : ids)
+        Cancel(input, id);
+}
+
 void EventSystem::OnWheel(Vector2 p, Vector2 delta) {
     Graphic* hit = Raycast(p);
     if (!hit) return;
@@ -166,10 +191,18 @@ void EventSystem::Process(Input& input) {
                 OnMove(event.pointerId, event.position);
                 break;
             case InputEvent::Kind::PointerUp:
+                // A pointer already let go (its press cancelled) has nothing left to release.
+                if (!input.held_.contains(event.pointerId)) break;
                 input.positions_[event.pointerId] = event.position;
                 input.held_.erase(event.pointerId);
                 if (event.pointerId == 0) input.pointerUp_ = true;
                 OnUp(event.pointerId, event.position);
+                break;
+            case InputEvent::Kind::PointerCancel:
+                if (event.pointerId == InputEvent::kEveryPointer)
+                    CancelPresses(input);
+                else
+                    Cancel(input, event.pointerId);
                 break;
             case InputEvent::Kind::Wheel:
                 OnWheel(event.position, event.scrollDelta);

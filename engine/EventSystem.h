@@ -48,6 +48,10 @@ class EventSystem {
     void OnDown(int id, Vector2 p);
     void OnMove(int id, Vector2 p);
     void OnUp(int id, Vector2 p);
+    void OnCancel(int id);
+    // Ends every press at once, as a cancel does.
+    void CancelPresses(Input& input);
+    void Cancel(Input& input, int id);
     void OnWheel(Vector2 p, Vector2 delta);
     static PointerEventData EventAt(int id, const Press& press, Vector2 p);
 

@@ -11,7 +11,12 @@ namespace engine {
 // One input event from the backend (or a test's UI driver). Pointers are told apart by id:
 // the mouse and the first finger are pointer 0, further fingers 1, 2, ...
 struct InputEvent {
-    enum class Kind { PointerDown, PointerMove, PointerUp, Wheel, BackKey };
+    // A cancel ends a press where it stands, for when its real release will never be heard
+    // (focus lost, the pointer gone, the scene changed): the pressed control hears the release
+    // and the end of its drag, but nothing is clicked.
+    enum class Kind { PointerDown, PointerMove, PointerUp, PointerCancel, Wheel, BackKey };
+    // The pointer id of a cancel that ends every press.
+    static constexpr int kEveryPointer = -1;
     Kind kind;
     Vector2 position;
     Vector2 scrollDelta;
@@ -27,6 +32,8 @@ class Input {
     void PointerDown(Vector2 p, int id = 0) { Queue({InputEvent::Kind::PointerDown, p, {}, id}); }
     void PointerMove(Vector2 p, int id = 0) { Queue({InputEvent::Kind::PointerMove, p, {}, id}); }
     void PointerUp(Vector2 p, int id = 0) { Queue({InputEvent::Kind::PointerUp, p, {}, id}); }
+    void PointerCancel(int id = 0) { Queue({InputEvent::Kind::PointerCancel, {}, {}, id}); }
+    void CancelPointers() { PointerCancel(InputEvent::kEveryPointer); }
     void Wheel(Vector2 p, Vector2 delta) { Queue({InputEvent::Kind::Wheel, p, delta}); }
     void BackKey() { Queue({InputEvent::Kind::BackKey, {}, {}}); }
 

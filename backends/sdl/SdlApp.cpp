@@ -31,7 +31,7 @@ void RunSdlApp(engine::Engine& engine, SdlWindow& window, const SdlAppHooks& hoo
     // only burn a core.
     renderer.SetSkipUnchangedFrames(true);
     renderer.SetExternalTextures(hooks.externalTextures);
-    SdlInput input;
+    SdlInput input(window.window());
     engine.render = [&renderer](engine::Engine& e) { renderer.Draw(e); };
     const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
     Uint64 last = SDL_GetPerformanceCounter();
@@ -45,7 +45,11 @@ void RunSdlApp(engine::Engine& engine, SdlWindow& window, const SdlAppHooks& hoo
         SDL_Event event;
         while (SDL_PollEvent(&event)) {
             if (event.type == SDL_WINDOWEVENT) renderer.Invalidate();
-            if (hooks.onEvent && hooks.onEvent(event)) continue;
+            if (hooks.onEvent && hooks.onEvent(event)) {
+                // A press of the app's window still ends with a release another window took.
+                input.HandleTaken(event, engine, windowH, pixelScale);
+                continue;
+            }
             open = input.Handle(event, engine, windowH, pixelScale) && open;
         }
         if (!open) break;

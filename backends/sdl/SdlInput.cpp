@@ -7,6 +7,28 @@
 
 namespace backends {
 
+SdlInput::SdlInput(SDL_Window* appWindow)
+    : appWindow_(appWindow), appWindowId_(appWindow ? SDL_GetWindowID(appWindow) : 0) {}
+
+bool SdlInput::IsAppWindow(Uint32 windowId) const {
+    return !appWindow_ || windowId == appWindowId_;
+}
+
+std::optional<SDL_Point> SdlInput::InAppWindow(Uint32 windowId, int x, int y) const {
+    if (IsAppWindow(windowId)) return SDL_Point{x, y};
+    SDL_Window* other = SDL_GetWindowFromID(windowId);
+    if (!other) return std::nullopt;
+    int otherX = 0, otherY = 0, appX = 0, appY = 0;
+    SDL_GetWindowPosition(other, &otherX, &otherY);
+    SDL_GetWindowPosition(appWindow_, &appX, &appY);
+    return SDL_Point{otherX + x - appX, otherY + y - appY};
+}
+
+bool SdlInput::InsideAppWindow(SDL_Point p, const engine::Engine& engine, Frame frame) const {
+    const float width = static_cast<float>(engine.screen().width) / frame.pixelScale;
+    return p.x >= 0 && p.y >= 0 && static_cast<float>(p.x) < width && p.y < frame.windowHeight;
+}
+
 void SdlInput::HandleFinger(const SDL_TouchFingerEvent& finger, Uint32 type,
                             engine::Engine& engine) {
     // SDL's touches made up from the mouse would double the mouse's own events.
@@ -39,32 +61,114 @@ void SdlInput::HandleFinger(const SDL_TouchFingerEvent& finger, Uint32 type,
     }
 }
 
+namespace {
+
+engine::Vector2 ToEngine(int x, int y, int windowHeight, float pixelScale) {
+    return {static_cast<float>(x) * pixelScale, static_cast<float>(windowHeight - y) * pixelScale};
+}
+
+// A mouse event that SDL made up from a touch; the touch reaches the engine as the finger's own.
+bool FromTouch(const SDL_Event& event) {
+    switch (event.type) {
+        case SDL_MOUSEMOTION:
+            return event.motion.which == SDL_TOUCH_MOUSEID;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            return event.button.which == SDL_TOUCH_MOUSEID;
+        case SDL_MOUSEWHEEL:
+            return event.wheel.which == SDL_TOUCH_MOUSEID;
+        default:
+            return false;
+    }
+}
+
+}  // namespace
+
+void SdlInput::PressMouse(int x, int y, engine::Engine& engine, Frame frame) {
+    lastX_ = x, lastY_ = y;
+    mouseHeld_ = true;
+    engine.input().PointerDown(ToEngine(x, y, frame.windowHeight, frame.pixelScale));
+}
+
+void SdlInput::MoveMouse(int x, int y, engine::Engine& engine, Frame frame) {
+    engine.input().PointerMove(ToEngine(x, y, frame.windowHeight, frame.pixelScale));
+}
+
+void SdlInput::ReleaseMouse(int x, int y, engine::Engine& engine, Frame frame) {
+    mouseHeld_ = false;
+    engine.input().PointerUp(ToEngine(x, y, frame.windowHeight, frame.pixelScale));
+}
+
+void SdlInput::CancelMouse(engine::Engine& engine) {
+    if (!mouseHeld_) return;
+    mouseHeld_ = false;
+    engine.input().PointerCancel(0);
+}
+
+void SdlInput::HandleMouse(const SDL_Event& event, engine::Engine& engine, Frame frame) {
+    if (FromTouch(event)) return;
+    switch (event.type) {
+        case SDL_MOUSEBUTTONDOWN: {
+            if (event.button.button != SDL_BUTTON_LEFT) break;
+            if (IsAppWindow(event.button.windowID))
+                PressMouse(event.button.x, event.button.y, engine, frame);
+            else
+                // The button went down again elsewhere: its release here was lost.
+                CancelMouse(engine);
+            break;
+        }
+        case SDL_MOUSEBUTTONUP: {
+            if (event.button.button != SDL_BUTTON_LEFT || !mouseHeld_) break;
+            const auto at = InAppWindow(event.button.windowID, event.button.x, event.button.y);
+            ReleaseMouse(at ? at->x : lastX_, at ? at->y : lastY_, engine, frame);
+            break;
+        }
+        case SDL_MOUSEMOTION: {
+            const auto at = InAppWindow(event.motion.windowID, event.motion.x, event.motion.y);
+            if (at && IsAppWindow(event.motion.windowID)) lastX_ = at->x, lastY_ = at->y;
+            if (!mouseHeld_) break;
+            if (!(event.motion.state & SDL_BUTTON_LMASK)) {
+                CancelMouse(engine);
+            } else if (at) {
+                if (InsideAppWindow(*at, engine, frame))
+                    MoveMouse(at->x, at->y, engine, frame);
+                else
+                    CancelMouse(engine);
+            }
+            break;
+        }
+        default:
+            break;
+    }
+}
+
+void SdlInput::HandleTaken(const SDL_Event& event, engine::Engine& engine, int windowHeight,
+                           float pixelScale) {
+    const Frame frame{windowHeight, pixelScale};
+    switch (event.type) {
+        case SDL_MOUSEBUTTONDOWN:
+            // What another window took begins no press of the app's.
+            if (!FromTouch(event) && event.button.button == SDL_BUTTON_LEFT) CancelMouse(engine);
+            break;
+        case SDL_MOUSEBUTTONUP:
+        case SDL_MOUSEMOTION:
+            HandleMouse(event, engine, frame);
+            break;
+        default:
+            break;
+    }
+}
+
 bool SdlInput::Handle(const SDL_Event& event, engine::Engine& engine, int windowHeight,
                       float pixelScale) {
-    const auto toEngine = [&](int x, int y) {
-        return engine::Vector2{static_cast<float>(x) * pixelScale,
-                               static_cast<float>(windowHeight - y) * pixelScale};
-    };
+    const Frame frame{windowHeight, pixelScale};
     switch (event.type) {
         case SDL_QUIT:
             return false;
         case SDL_MOUSEBUTTONDOWN:
-            // A touch reaches the engine as the finger's own events.
-            if (event.button.which == SDL_TOUCH_MOUSEID) break;
-            if (event.button.button != SDL_BUTTON_LEFT) break;
-            lastX_ = event.button.x, lastY_ = event.button.y;
-            engine.input().PointerDown(toEngine(lastX_, lastY_));
-            break;
         case SDL_MOUSEBUTTONUP:
-            if (event.button.which == SDL_TOUCH_MOUSEID) break;
-            if (event.button.button != SDL_BUTTON_LEFT) break;
-            lastX_ = event.button.x, lastY_ = event.button.y;
-            engine.input().PointerUp(toEngine(lastX_, lastY_));
-            break;
         case SDL_MOUSEMOTION:
-            if (event.motion.which == SDL_TOUCH_MOUSEID) break;
-            lastX_ = event.motion.x, lastY_ = event.motion.y;
-            engine.input().PointerMove(toEngine(lastX_, lastY_));
+            HandleMouse(event, engine, frame);
             break;
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
@@ -72,9 +176,9 @@ bool SdlInput::Handle(const SDL_Event& event, engine::Engine& engine, int window
             HandleFinger(event.tfinger, event.type, engine);
             break;
         case SDL_MOUSEWHEEL: {
-            if (event.wheel.which == SDL_TOUCH_MOUSEID) break;
+            if (FromTouch(event)) break;
             const float flip = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
-            engine.input().Wheel(toEngine(lastX_, lastY_),
+            engine.input().Wheel(ToEngine(lastX_, lastY_, windowHeight, pixelScale),
                                  {event.wheel.preciseX * flip, event.wheel.preciseY * flip});
             break;
         }
@@ -84,10 +188,18 @@ bool SdlInput::Handle(const SDL_Event& event, engine::Engine& engine, int window
         case SDL_WINDOWEVENT:
             if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) engine.SetFocus(true);
             if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
-                // The lifts of fingers held now may never come; the next touch starts afresh.
+                // The releases of what is held now may never come; the engine lets go of every
+                // pointer, and the next touch or press starts afresh.
                 fingers_.clear();
+                mouseHeld_ = false;
                 engine.SetFocus(false);
             }
+            // SDL keeps following a press that leaves the window while it still holds the
+            // button (its release comes, wherever it happens); without that, nothing more of
+            // this press will be heard.
+            if (event.window.event == SDL_WINDOWEVENT_LEAVE && IsAppWindow(event.window.windowID) &&
+                mouseHeld_ && !(heldButtons() & SDL_BUTTON_LMASK))
+                CancelMouse(engine);
             if (event.window.event == SDL_WINDOWEVENT_CLOSE) return false;
             break;
         default:

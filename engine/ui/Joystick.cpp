@@ -78,16 +78,21 @@ void Joystick::OnApplicationFocus(bool hasFocus) {
 }
 
 void Joystick::Update(float) {
-    // Moves shorter than the drag threshold reach no drag handler; the knob follows them too.
+    if (!touched_) return;
     const Input& input = engine().input();
-    if (touched_ && input.IsPointerHeld(pointerId_)) Follow(input.PointerPosition(pointerId_));
+    // A pointer that is no longer held cannot hold the stick, whoever missed its release.
+    if (!input.IsPointerHeld(pointerId_)) {
+        Release();
+        return;
+    }
+    // Moves shorter than the drag threshold reach no drag handler; the knob follows them too.
+    Follow(input.PointerPosition(pointerId_));
 }
 
 Vector2 Joystick::Axes() const {
     const Input& input = engine().input();
-    if (touched_ && input.IsPointerHeld(pointerId_))
-        return AxesAt(input.PointerPosition(pointerId_));
-    return axes_;
+    if (!touched_ || !input.IsPointerHeld(pointerId_)) return {};
+    return AxesAt(input.PointerPosition(pointerId_));
 }
 
 Vector2 Joystick::AxesAt(Vector2 screenPoint) const {
@@ -98,20 +103,19 @@ Vector2 Joystick::AxesAt(Vector2 screenPoint) const {
 }
 
 void Joystick::Follow(Vector2 screenPoint) {
-    axes_ = AxesAt(screenPoint);
+    const Vector2 axes = AxesAt(screenPoint);
     const float reach = handleRange * CanvasScale(gameObject());
     const Vector2 centre = gameObject().ScreenCenter();
     if (GameObject* k = knob.get()) {
         const Affine2D toLocal = gameObject().LocalToScreen().Inverse();
         k->rectTransform().anchoredPosition =
-            knobRest_ + toLocal.Apply(centre + axes_ * reach) - toLocal.Apply(centre);
+            knobRest_ + toLocal.Apply(centre + axes * reach) - toLocal.Apply(centre);
     }
 }
 
 void Joystick::Release() {
     if (!touched_) return;
     touched_ = false;
-    axes_ = {};
     if (GameObject* k = knob.get()) k->rectTransform().anchoredPosition = knobRest_;
 }
 

@@ -58,8 +58,7 @@ class Joystick : public Component,
     Anchor anchor_ = Anchor::Right;
     bool touched_ = false;
     int pointerId_ = 0;  // the finger holding it
-    Vector2 axes_;
-    Vector2 knobRest_;  // the knob's place at rest, taken when a touch begins
+    Vector2 knobRest_;   // the knob's place at rest, taken when a touch begins
 };
 
 }  // namespace engine

@@ -57,6 +57,7 @@ bool Overlap(const Box& a, const Box& b) {
 const char* const kControls[] = {
     "OnBackButtonClicked",
     "OnHelpButtonClicked",
+    "OnDisconnectBLEButtonClicked",
     "OnDefaultButtonClicked",
     "OnRecordButtonClicked",
     "OnImpressionsButtonClicked",

@@ -87,6 +87,14 @@ TEST_F(Driving, TheHelpButtonShowsTheInstructionsWithoutLockingAgain) {
     EXPECT_FALSE(ui.IsActive("DisableUI"));
 }
 
+TEST_F(Driving, TheDisconnectButtonDropsTheToy) {
+    EnterAndUnlock();
+    ASSERT_TRUE(link->IsConnectedToToy());
+    ASSERT_TRUE(ui.Click("OnDisconnectBLEButtonClicked"));
+    EXPECT_FALSE(link->IsConnectedToToy());
+    EXPECT_TRUE(Logged("CONNECTION: DisconnectDevice with address: " + link->GetMACID()));
+}
+
 TEST_F(Driving, TheBackKeyWorksWhileLockedAndSendsAFinalStop) {
     EnterDrive(true);
     const std::size_t mark = Mark();

@@ -49,6 +49,8 @@ struct SwipeTest : ::testing::Test {
         SDL_Event e{};
         e.type = type;
         if (type == SDL_MOUSEMOTION) {
+            // Every motion of a swipe is made with the button held, and SDL says so.
+            e.motion.state = SDL_BUTTON_LMASK;
             e.motion.x = x;
             e.motion.y = y;
         } else {
