@@ -55,8 +55,12 @@ void BuildSplashScene(engine::Engine& engine) {
 
     // The surface warning: heading, the looping video, a line of text, the acknowledge button.
     auto& surfaceWindow = Popup(canvas, "surfacePopup", {1500, 960}, "SPLASH_SURFACE");
+    // The video's picture is multiplied by its image's colour, so the image stays white; the
+    // black frame behind it fills the space until the first picture comes.
+    auto& backdrop = SceneKit::Image(surfaceWindow, "videoBackdrop", "", {0, 70}, {720, 405});
+    backdrop.color = {0, 0, 0, 1};
+    backdrop.raycastTarget = false;
     auto& video = SceneKit::Image(surfaceWindow, "videoNoMusicRawImage", "", {0, 70}, {720, 405});
-    video.color = {0, 0, 0, 1};
     video.raycastTarget = false;
     SceneKit::Label(surfaceWindow, "Text", "SPLASH_SURFACE_TEXT", {0, -220}, {1300, 140}, 36);
     controller.understandButton =

@@ -39,16 +39,23 @@ kelvan::AppOptions OptionsFor(const backends::SdlWindow& window,
 
 }  // namespace
 
-AppWindow::AppWindow(int width, int height, const std::filesystem::path& dataDir)
+AppWindow::AppWindow(int width, int height, const std::filesystem::path& dataDir, Media media)
     : width_(width),
       height_(height),
       window_(OpenWindow(width, height)),
       renderer_(window_->renderer()),
-      session_(std::make_unique<kelvan::HeadlessSession>(OptionsFor(*window_, dataDir), trace_)) {
+      session_(
+          std::make_unique<kelvan::HeadlessSession>(OptionsFor(*window_, dataDir), trace_, media)) {
     window_->SizeInPixels(width_, height_);
+    if (const auto* videos = session_->playedVideos()) {
+        videoTextures_ = std::make_unique<backends::SdlVideoTextures>(window_->renderer(), *videos);
+        renderer_.SetExternalTextures(
+            [this](std::uint64_t id) { return videoTextures_->Texture(id); });
+    }
 }
 
-// The session goes before the window and renderer it was drawn into.
+// The video textures go first, then the session, then the window and renderer it was drawn
+// into.
 AppWindow::~AppWindow() = default;
 
 std::string AppWindow::Run(std::string_view jsonl) {

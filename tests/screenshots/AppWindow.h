@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "backends/sdl/SdlRenderer.h"
+#include "backends/sdl/SdlVideoTextures.h"
 #include "backends/sdl/SdlWindow.h"
 #include "main/wiring/HeadlessSession.h"
 #include "tests/support/TempFolder.h"
@@ -21,10 +22,14 @@ class GameObject;
 namespace screenshots {
 
 // The whole app in a window of a given size on SDL's dummy driver with the software renderer,
-// with its own data folder; driven by scenario text and drawn on demand.
+// with its own data folder; driven by scenario text and drawn on demand. With played media its
+// videos are decoded and drawn as in the app's window.
 class AppWindow {
   public:
-    AppWindow(int width, int height, const std::filesystem::path& dataDir);
+    using Media = kelvan::HeadlessSession::Media;
+
+    AppWindow(int width, int height, const std::filesystem::path& dataDir,
+              Media media = Media::Recorded);
     ~AppWindow();
     AppWindow(const AppWindow&) = delete;
     AppWindow& operator=(const AppWindow&) = delete;
@@ -51,6 +56,7 @@ class AppWindow {
     std::unique_ptr<backends::SdlWindow> window_;
     backends::SdlRenderer renderer_;
     std::unique_ptr<kelvan::HeadlessSession> session_;
+    std::unique_ptr<backends::SdlVideoTextures> videoTextures_;
 };
 
 }  // namespace screenshots
