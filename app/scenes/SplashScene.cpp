@@ -9,6 +9,7 @@
 #include "engine/Engine.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 
 namespace kelvan {
 
@@ -66,6 +67,17 @@ void BuildSplashScene(engine::Engine& engine) {
     controller.understandButton =
         &PopupButton(surfaceWindow, "understandButton", "SPLASH_SURFACE_BUTTON",
                      [&controller] { controller.OnSurfacePopupUnderstandButtonClicked(); });
+    // Beside the acknowledge button while it waits: the seconds left, a plain number.
+    auto& timeLeftObject = engine.CreateObject("understandTimeLeft", &surfaceWindow);
+    timeLeftObject.rectTransform().anchoredPosition =
+        controller.understandButton->gameObject().rectTransform().anchoredPosition +
+        engine::Vector2{kButtonSize.x / 2 + 70, 0};
+    timeLeftObject.rectTransform().sizeDelta = {100, kButtonSize.y};
+    auto& timeLeft = timeLeftObject.AddComponent<engine::Text>();
+    timeLeft.fontSize = 64;
+    timeLeft.raycastTarget = false;
+    timeLeftObject.SetActive(false);
+    controller.understandTimeLeft = &timeLeft;
     controller.surfacePopup = surfaceWindow.parent();
     controller.videoNoMusicRawImage = &video.gameObject();
 
