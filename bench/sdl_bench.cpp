@@ -72,10 +72,14 @@ struct WindowedApp {
     }
     backends::SdlAppHooks Hooks() {
         backends::SdlAppHooks hooks;
-        if (videoTextures)
+        if (videoTextures) {
             hooks.externalTextures = [this](std::uint64_t id) {
                 return videoTextures->Texture(id);
             };
+            hooks.externalTextureVersions = [this](std::uint64_t id) {
+                return videoTextures->Version(id);
+            };
+        }
         return hooks;
     }
     static backends::SdlWindow::Options WindowOptions() {

@@ -72,8 +72,12 @@ void DesktopSession::RunUntilClosed() {
         hooks.onEvent = [this](SDL_Event& event) { return toyWindow_->HandleEvent(event); };
         hooks.afterFrame = [this] { toyWindow_->Draw(); };
     }
-    if (videoTextures_)
+    if (videoTextures_) {
         hooks.externalTextures = [this](std::uint64_t id) { return videoTextures_->Texture(id); };
+        hooks.externalTextureVersions = [this](std::uint64_t id) {
+            return videoTextures_->Version(id);
+        };
+    }
     backends::RunSdlApp(session_->engine(), *window_, hooks);
 }
 

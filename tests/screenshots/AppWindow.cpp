@@ -50,7 +50,8 @@ AppWindow::AppWindow(int width, int height, const std::filesystem::path& dataDir
     if (const auto* videos = session_->playedVideos()) {
         videoTextures_ = std::make_unique<backends::SdlVideoTextures>(window_->renderer(), *videos);
         renderer_.SetExternalTextures(
-            [this](std::uint64_t id) { return videoTextures_->Texture(id); });
+            [this](std::uint64_t id) { return videoTextures_->Texture(id); },
+            [this](std::uint64_t id) { return videoTextures_->Version(id); });
     }
 }
 
@@ -70,6 +71,18 @@ std::string AppWindow::Run(std::string_view jsonl) {
 void AppWindow::Draw() {
     window_->SyncScreen(engine());
     renderer_.Draw(engine());
+}
+
+int AppWindow::FramesDrawnAtRest(int frames) {
+    window_->SyncScreen(engine());
+    renderer_.SetSkipUnchangedFrames(true);
+    renderer_.Draw(engine());
+    const int before = renderer_.framesDrawn();
+    engine().render = [this](engine::Engine& e) { renderer_.Draw(e); };
+    engine().StepFrames(frames);
+    engine().render = nullptr;
+    renderer_.SetSkipUnchangedFrames(false);
+    return renderer_.framesDrawn() - before;
 }
 
 std::vector<Uint32> AppWindow::Pixels(const SDL_Rect& area) const {

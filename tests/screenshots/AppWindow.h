@@ -37,6 +37,9 @@ class AppWindow {
     // Runs JSON Lines scenario steps; an empty text when every step passed, else why not.
     std::string Run(std::string_view jsonl);
     void Draw();
+    // Steps the app this many frames drawing as its window does at rest, frames like the last
+    // drawn one skipped; how many were drawn.
+    int FramesDrawnAtRest(int frames);
     // A screen rectangle of the last drawing (top-left origin), as 0xRRGGBB values.
     std::vector<Uint32> Pixels(const SDL_Rect& area) const;
     // Writes the last drawing as PNG; false when it cannot.

@@ -71,5 +71,19 @@ TEST(VideoPictures, TheSurfaceWarningShowsItsPlayingVideo) {
         << ::testing::PrintToString(shown.file);
 }
 
+TEST(VideoPictures, TheSurfaceWarningIsDrawnOnlyAsOftenAsItsVideoChanges) {
+    testsupport::TempFolder data;
+    AppWindow app(1280, 720, data.Path(), AppWindow::Media::Played);
+    ASSERT_EQ(app.Run(kToSurfaceVideo), "");
+    const auto* controller = app.engine().FindObjectOfType<kelvan::SplashSceneController>();
+    ASSERT_NE(controller, nullptr);
+    const double rate = controller->videoPlayer()->FrameRate();
+    ASSERT_GT(rate, 0.0);
+    // Two seconds of the app's frames; the video shows a new picture rate times a second.
+    const int frames = static_cast<int>(2.0 / app.engine().FixedStep());
+    const int drawn = app.FramesDrawnAtRest(frames);
+    EXPECT_NEAR(drawn, 2.0 * rate, 0.1 * 2.0 * rate) << "of " << frames << " frames";
+}
+
 }  // namespace
 }  // namespace screenshots
