@@ -10,6 +10,7 @@
 #include "backends/sdl/SdlVideoTextures.h"
 #include "backends/sdl/SdlWindow.h"
 #include "main/wiring/HeadlessSession.h"
+#include "main/wiring/RecordedVideoStills.h"
 #include "main/wiring/ScenarioFile.h"
 #include "scenario/AppOptions.h"
 #include "toywindow/ToyWindow.h"
@@ -87,6 +88,10 @@ int DesktopSession::RunScenario(const std::vector<scenario::Step>& steps,
     // cost seconds and show nobody anything.
     const int status = session_->Run(steps);
     backends::SdlRenderer renderer(window_->renderer());
+    // The scenario's videos only kept time; the picture shows their frames of that time.
+    const auto stills = RecordedVideoStills(*session_, window_->renderer());
+    if (stills)
+        renderer.SetExternalTextures([&stills](std::uint64_t id) { return stills->Texture(id); });
     window_->SyncScreen(session_->engine());
     renderer.Draw(session_->engine());
     if (!screenshot.empty() && !backends::SaveScreenshot(window_->renderer(), screenshot)) return 2;

@@ -12,6 +12,7 @@
 
 namespace backends {
 class FfmpegVideoPlayerFactory;
+class FixedLengthVideoPlayerFactory;
 class ScriptedPermissions;
 }  // namespace backends
 namespace sim {
@@ -47,6 +48,11 @@ class HeadlessSession {
     // The decoding video players of a Played session (the renderer draws their frames), else
     // nullptr.
     const backends::FfmpegVideoPlayerFactory* playedVideos() const { return playedVideos_; }
+    // The timed video players of a Recorded session (a picture of the window shows their files'
+    // frames at their times), else nullptr.
+    const backends::FixedLengthVideoPlayerFactory* recordedVideos() const {
+        return recordedVideos_;
+    }
 
   private:
     engine::Engine engine_;
@@ -59,6 +65,7 @@ class HeadlessSession {
     std::unique_ptr<scenario::ScenarioRunner> runner_;
     TracingCentral* central_ = nullptr;
     const backends::FfmpegVideoPlayerFactory* playedVideos_ = nullptr;
+    const backends::FixedLengthVideoPlayerFactory* recordedVideos_ = nullptr;
 };
 
 }  // namespace kelvan

@@ -8,6 +8,7 @@
 
 #include "backends/sdl/Screenshot.h"
 #include "engine/GameObject.h"
+#include "main/wiring/RecordedVideoStills.h"
 #include "scenario/AppOptions.h"
 #include "scenario/Scenario.h"
 
@@ -52,6 +53,9 @@ AppWindow::AppWindow(int width, int height, const std::filesystem::path& dataDir
         renderer_.SetExternalTextures(
             [this](std::uint64_t id) { return videoTextures_->Texture(id); },
             [this](std::uint64_t id) { return videoTextures_->Version(id); });
+    } else if ((stills_ = kelvan::RecordedVideoStills(*session_, window_->renderer()))) {
+        renderer_.SetExternalTextures([this](std::uint64_t id) { return stills_->Texture(id); },
+                                      [this](std::uint64_t id) { return stills_->Version(id); });
     }
 }
 

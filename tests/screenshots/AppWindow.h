@@ -12,6 +12,7 @@
 #include "backends/sdl/SdlRenderer.h"
 #include "backends/sdl/SdlVideoTextures.h"
 #include "backends/sdl/SdlWindow.h"
+#include "backends/sdl/StillVideoTextures.h"
 #include "main/wiring/HeadlessSession.h"
 #include "tests/support/TempFolder.h"
 
@@ -22,8 +23,8 @@ class GameObject;
 namespace screenshots {
 
 // The whole app in a window of a given size on SDL's dummy driver with the software renderer,
-// with its own data folder; driven by scenario text and drawn on demand. With played media its
-// videos are decoded and drawn as in the app's window.
+// with its own data folder; driven by scenario text and drawn on demand. Its videos show: with
+// played media decoded as in the app's window, else their files' frames at their players' times.
 class AppWindow {
   public:
     using Media = kelvan::HeadlessSession::Media;
@@ -60,6 +61,7 @@ class AppWindow {
     backends::SdlRenderer renderer_;
     std::unique_ptr<kelvan::HeadlessSession> session_;
     std::unique_ptr<backends::SdlVideoTextures> videoTextures_;
+    std::unique_ptr<backends::StillVideoTextures> stills_;
 };
 
 }  // namespace screenshots

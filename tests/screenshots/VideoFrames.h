@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -39,12 +40,14 @@ inline CellMeans MeansOf(const std::vector<Uint32>& pixels, int width, int heigh
     return means;
 }
 
-// Frame index of the video file as 0xRRGGBB pixels, rows top down; empty when it cannot be read.
-inline std::vector<Uint32> DecodeFrame(const std::filesystem::path& file, std::int64_t index,
-                                       int& width, int& height) {
+// The frame of the video file shown at this many seconds into it, as 0xRRGGBB pixels, rows top
+// down; empty when it cannot be read.
+inline std::vector<Uint32> DecodeFrameAt(const std::filesystem::path& file, double seconds,
+                                         int& width, int& height) {
     std::string error;
     auto decoder = backends::FfmpegVideoDecoder::Open(file.string(), error);
     if (!decoder) return {};
+    const auto index = static_cast<std::int64_t>(std::floor(seconds * decoder->FrameRate() + 1e-6));
     std::vector<std::uint8_t> rgba;
     for (std::int64_t i = 0; i <= index; ++i)
         if (!decoder->DecodeNext(i == index ? &rgba : nullptr, width, height)) return {};
@@ -52,6 +55,29 @@ inline std::vector<Uint32> DecodeFrame(const std::filesystem::path& file, std::i
     for (std::size_t i = 0; i < pixels.size(); ++i)
         pixels[i] = (Uint32{rgba[i * 4]} << 16) | (Uint32{rgba[i * 4 + 1]} << 8) | rgba[i * 4 + 2];
     return pixels;
+}
+
+// The cell means of the video file's frames shown from one time to another (seconds).
+inline std::vector<CellMeans> MeansOfFramesBetween(const std::filesystem::path& file, double from,
+                                                   double to) {
+    std::string error;
+    auto decoder = backends::FfmpegVideoDecoder::Open(file.string(), error);
+    if (!decoder) return {};
+    const auto first = static_cast<std::int64_t>(std::floor(from * decoder->FrameRate()));
+    const auto last = static_cast<std::int64_t>(std::ceil(to * decoder->FrameRate()));
+    std::vector<CellMeans> means;
+    std::vector<std::uint8_t> rgba;
+    int width = 0, height = 0;
+    for (std::int64_t i = 0; i <= last; ++i) {
+        if (!decoder->DecodeNext(i >= first ? &rgba : nullptr, width, height)) break;
+        if (i < first) continue;
+        std::vector<Uint32> pixels(rgba.size() / 4);
+        for (std::size_t p = 0; p < pixels.size(); ++p)
+            pixels[p] =
+                (Uint32{rgba[p * 4]} << 16) | (Uint32{rgba[p * 4 + 1]} << 8) | rgba[p * 4 + 2];
+        means.push_back(MeansOf(pixels, width, height));
+    }
+    return means;
 }
 
 // Whether every cell's colour is within step of the other's in each channel.

@@ -7,9 +7,11 @@
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Resources.h"
+#include "engine/ui/Image.h"
 #include "tests/screenshots/AppWindow.h"
 #include "tests/screenshots/VideoFrames.h"
 #include "tests/support/TempFolder.h"
+#include "video/IntroVideoController.h"
 
 namespace screenshots {
 
@@ -37,7 +39,7 @@ struct Shown {
 };
 
 Shown WhatTheDisplayShows(AppWindow& app, const std::string& display, const std::string& clip,
-                          std::int64_t frame) {
+                          const platform::VideoPlayer& player) {
     Shown shown;
     const engine::GameObject* object = app.engine().Find(display);
     EXPECT_NE(object, nullptr) << display;
@@ -47,8 +49,11 @@ Shown WhatTheDisplayShows(AppWindow& app, const std::string& display, const std:
     const auto file = app.engine().resources().Find(clip, engine::ResourceKind::Video);
     EXPECT_TRUE(file) << clip;
     if (!file) return shown;
+    const std::int64_t frame = player.CurrentFrame();
+    EXPECT_GT(frame, 0) << clip << " plays";
     int width = 0, height = 0;
-    const auto pixels = DecodeFrame(*file, frame, width, height);
+    const auto pixels =
+        DecodeFrameAt(*file, static_cast<double>(frame) / player.FrameRate(), width, height);
     EXPECT_FALSE(pixels.empty()) << clip << " frame " << frame;
     if (!pixels.empty()) shown.file = MeansOf(pixels, width, height);
     return shown;
@@ -62,13 +67,50 @@ TEST(VideoPictures, TheSurfaceWarningShowsItsPlayingVideo) {
     const auto* controller = app.engine().FindObjectOfType<kelvan::SplashSceneController>();
     ASSERT_NE(controller, nullptr);
     ASSERT_NE(controller->videoPlayer(), nullptr);
-    const std::int64_t frame = controller->videoPlayer()->CurrentFrame();
-    ASSERT_GT(frame, 0) << "the video plays";
-    const Shown shown =
-        WhatTheDisplayShows(app, "videoNoMusicRawImage", controller->videoClip, frame);
+    const Shown shown = WhatTheDisplayShows(app, "videoNoMusicRawImage", controller->videoClip,
+                                            *controller->videoPlayer());
     EXPECT_TRUE(SameCells(shown.drawn, shown.file, kCellStep))
         << "drawn " << ::testing::PrintToString(shown.drawn) << "\nfile "
         << ::testing::PrintToString(shown.file);
+}
+
+// A scenario's run keeps its videos' time without decoding them; its picture still shows each
+// video's frame of that time.
+TEST(VideoPictures, ARecordedRunShowsEachVideosFrameOfItsTime) {
+    struct Case {
+        const char* what;
+        std::string scenario;
+        std::string display;
+    };
+    for (const Case& c : {
+             Case{"tutorial",
+                  R"({"until": "scene", "scene": "IntroVideoScene", "timeout": 5}
+{"until": "shown", "object": "videoGO", "timeout": 10}
+{"wait": 2})",
+                  "videoGO/videoRawImage"},
+             Case{"surface warning", kToSurfaceVideo, "videoNoMusicRawImage"},
+         }) {
+        testsupport::TempFolder data;
+        AppWindow app(1280, 720, data.Path());
+        ASSERT_EQ(app.Run(c.scenario), "") << c.what;
+        app.Draw();
+        const engine::GameObject* object = app.engine().Find(c.display);
+        ASSERT_NE(object, nullptr) << c.what;
+        const auto* image = object->GetComponent<engine::Image>();
+        ASSERT_NE(image, nullptr) << c.what;
+        const platform::VideoPlayer* player = nullptr;
+        std::string clip;
+        if (const auto* splash = app.engine().FindObjectOfType<kelvan::SplashSceneController>())
+            player = splash->videoPlayer(), clip = splash->videoClip;
+        if (const auto* intro = app.engine().FindObjectOfType<kelvan::IntroVideoController>())
+            player = intro->videoPlayer(), clip = intro->videoClip;
+        ASSERT_NE(player, nullptr) << c.what;
+        ASSERT_EQ(player->Texture(), image->texture) << c.what;
+        const Shown shown = WhatTheDisplayShows(app, c.display, clip, *player);
+        EXPECT_TRUE(SameCells(shown.drawn, shown.file, kCellStep))
+            << c.what << "\ndrawn " << ::testing::PrintToString(shown.drawn) << "\nfile "
+            << ::testing::PrintToString(shown.file);
+    }
 }
 
 TEST(VideoPictures, TheSurfaceWarningIsDrawnOnlyAsOftenAsItsVideoChanges) {
