@@ -14,6 +14,9 @@
 #include "backends/sdl/SdlRenderer.h"
 #include "backends/sdl/SdlVideoTextures.h"
 #include "backends/sdl/SdlWindow.h"
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/ui/Image.h"
 #include "main/wiring/HeadlessSession.h"
 #include "scenario/AppOptions.h"
 #include "scenario/Scenario.h"
@@ -119,18 +122,28 @@ double CpuSeconds() {
 }
 
 // Drawing one main-menu frame at 1280×720 with the software renderer, text cached; with the
-// connected popup open (0) or closed (1).
+// connected popup open (0), closed (1), or open with its button's tint changing every frame (2),
+// as a pressed or animated button would.
 void BM_DrawMainMenuFrameSoftware(benchmark::State& state) {
     WindowedApp menu(IntoMainMenu(state.range(0) == 1));
     if (!menu.ready) state.SkipWithError("the scenario failed");
+    engine::Image* button = nullptr;
+    if (state.range(0) == 2) {
+        const engine::GameObject* object =
+            menu.session.engine().Find("OnToyConnectedClosePopupButtonClicked");
+        button = object ? object->GetComponent<engine::Image>() : nullptr;
+        if (!button) state.SkipWithError("no button on the connected popup");
+    }
     backends::SdlRenderer renderer(menu.window.renderer());
     renderer.Draw(menu.session.engine());
+    long frame = 0;
     for (auto _ : state) {
+        if (button) button->color.g = (++frame % 2) ? 0.8f : 1.0f;
         renderer.Draw(menu.session.engine());
         SDL_RenderPresent(menu.window.renderer());
     }
 }
-BENCHMARK(BM_DrawMainMenuFrameSoftware)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DrawMainMenuFrameSoftware)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 // Runs the app's real-time loop for some seconds; the share of one core it took, in percent.
 double CoreShareOfTheLoop(WindowedApp& app, Uint32 seconds) {
