@@ -280,9 +280,9 @@ void SdlRenderer::Draw(engine::Engine& engine) {
         FirstShown({0, 0, engine.screen().width, engine.screen().height}, covered);
     int outputW = 0, outputH = 0;
     SDL_GetRendererOutputSize(renderer_, &outputW, &outputH);
-    std::size_t layered = layer_.ValidFor(prefixes, outputW, outputH);
-    if (steady > layered && steady > first && BuildLayer(first, steady, screenHeight))
-        layered = steady;
+    if (steady > layer_.ValidFor(prefixes, outputW, outputH) && steady > first)
+        BuildLayer(first, steady, screenHeight);
+    const std::size_t layered = layer_.ValidFor(prefixes, outputW, outputH);
     std::size_t from = first;
     if (layered > first) {
         layer_.Copy();
@@ -295,7 +295,7 @@ void SdlRenderer::Draw(engine::Engine& engine) {
     DrawCommands(from, commands_.size(), screenHeight);
 }
 
-bool SdlRenderer::BuildLayer(std::size_t first, std::size_t end, float screenHeight) {
+void SdlRenderer::BuildLayer(std::size_t first, std::size_t end, float screenHeight) {
     // Copying the layer costs about as much as drawing one opaque picture over the whole
     // screen; it pays when what it holds costs half as much again.
     long cost = 0;
@@ -303,10 +303,10 @@ bool SdlRenderer::BuildLayer(std::size_t first, std::size_t end, float screenHei
         cost += commands_[i].cost;
     int outputW = 0, outputH = 0;
     SDL_GetRendererOutputSize(renderer_, &outputW, &outputH);
-    if (2 * cost < 3L * outputW * outputH) return false;
+    if (2 * cost < 3L * outputW * outputH) return;
     if (!layer_.BeginBuild(end, lastPrefixes_[end - 1], outputW, outputH)) {
         layer_.Drop();
-        return false;
+        return;
     }
     const std::size_t drawn = graphicsDrawn_;
     DrawCommands(first, end, screenHeight);
@@ -314,7 +314,6 @@ bool SdlRenderer::BuildLayer(std::size_t first, std::size_t end, float screenHei
     layer_.texts = std::move(drawnTexts_);
     drawnTexts_.clear();
     graphicsDrawn_ = drawn;
-    return true;
 }
 
 void SdlRenderer::DrawCommands(std::size_t from, std::size_t to, float screenHeight) {

@@ -82,12 +82,12 @@ class SdlRenderer {
     // the picture up to each of them; returns the whole frame's signature. animated is set when
     // a graphic is drawn by code that keeps no signature (its prefix changes every frame).
     std::uint64_t Collect(engine::Engine& engine, bool& animated);
-    // The index of the last graphic that covers the whole screen opaquely; 0 when none does,
-    // covered then false.
+    // The index of the last graphic that covers the whole screen opaquely, so that nothing
+    // before it shows; 0 when none does, covered then false.
     std::size_t FirstShown(const SDL_Rect& screen, bool& covered);
-    // Redraws the commands from first up to their picture before end into the cached layer
-    // when that pays; true when the layer now holds them.
-    bool BuildLayer(std::size_t first, std::size_t end, float screenHeight);
+    // Draws the commands from first to before end into the cached layer, when keeping them
+    // there pays.
+    void BuildLayer(std::size_t first, std::size_t end, float screenHeight);
     void DrawCommands(std::size_t from, std::size_t to, float screenHeight);
     void DrawImage(const engine::Image& image, const Command& command, float screenHeight);
     void DrawText(engine::Text& text, const Command& command, float screenHeight);
