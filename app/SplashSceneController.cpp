@@ -2,14 +2,16 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <limits>
 
 #include "app/SceneNames.h"
 #include "audio/AudioManager.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
-#include "engine/ui/Image.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "platform/Permissions.h"
 
 namespace kelvan {
@@ -25,6 +27,11 @@ std::string FloatText(float value) {
     const auto [end, error] = std::to_chars(text, text + sizeof text, value);
     return error == std::errc{} ? std::string(text, end) : std::string("0");
 }
+
+// Frame times summed over seconds fall a hair short of whole seconds.
+constexpr float kTimeEpsilon = 1e-3f;
+// Longer than any warning video should run: a bad frame count keeps nobody waiting for hours.
+constexpr double kMaxVideoSeconds = 60.0;
 
 void PlayButtonPress() {
     if (AudioManager* audio = AudioManager::Instance())
@@ -127,6 +134,12 @@ void SplashSceneController::Update(float deltaTime) {
 }
 
 void SplashSceneController::UpdateSurfacePopup() {
+    if (surfacePopupShown_) {
+        understandSecondsLeft_ = std::max(0.0f, understandSecondsLeft_ - engine().time().deltaTime);
+        // A video that cannot play never reaches its last frame; the child is not kept here
+        // for longer than the video would have taken.
+        if (understandSecondsLeft_ <= kTimeEpsilon) MakeUnderstandButtonUsable();
+    }
     switch (splashSubstate) {
         case 0:
             if (splashStateTimer >= SEC_BEFORE_SHOW_SURFACE_POPUP) {
@@ -137,7 +150,7 @@ void SplashSceneController::UpdateSurfacePopup() {
             break;
         case 1:
             if (videoPlayer_ && videoPlayer_->CurrentFrame() >= videoFrameCount - 1) {
-                if (understandButton) understandButton->SetInteractable(true);
+                MakeUnderstandButtonUsable();
                 GoToNextSplashSubstate();
             }
             break;
@@ -151,6 +164,27 @@ void SplashSceneController::UpdateSurfacePopup() {
         default:
             break;
     }
+    ShowUnderstandButtonLook();
+}
+
+void SplashSceneController::MakeUnderstandButtonUsable() {
+    understandSecondsLeft_ = 0.0f;
+    if (understandButton) understandButton->SetInteractable(true);
+}
+
+void SplashSceneController::ShowUnderstandButtonLook() {
+    if (!understandButton) return;
+    const bool waiting = !understandButton->interactable();
+    if (auto* image = understandButton->GetComponent<engine::Image>())
+        image->color = waiting ? understandButton->disabledColor : understandButton->normalColor;
+    if (auto* label = understandButton->gameObject().GetComponentInChildren<engine::Text>())
+        label->color.a = waiting ? understandButton->disabledColor.a : 1.0f;
+    if (!understandTimeLeft) return;
+    const bool counting = waiting && surfacePopupShown_;
+    understandTimeLeft->gameObject().SetActive(counting);
+    if (counting)
+        understandTimeLeft->text = std::to_string(
+            std::max(1, static_cast<int>(std::ceil(understandSecondsLeft_ - kTimeEpsilon))));
 }
 
 void SplashSceneController::UpdateNativeLocationPopup() {
@@ -184,20 +218,55 @@ void SplashSceneController::UpdateNativeLocationPopup() {
 engine::Routine SplashSceneController::PlayVideo() {
     if (!videoPlayer_) {
         Show(surfacePopup, true);
-        if (understandButton) understandButton->SetInteractable(true);
+        MakeUnderstandButtonUsable();
         co_return;
     }
     videoPlayer_->Prepare();
     co_await engine::Seconds{0.1f};
-    while (!videoPlayer_->IsPrepared())
+    float waited = 0.1f;
+    while (!videoPlayer_->IsPrepared() && waited < SEC_MAX_WAIT_FOR_SURFACE_VIDEO) {
         co_await engine::Seconds{0.5f};
+        waited += 0.5f;
+    }
+    if (!videoPlayer_->IsPrepared()) {
+        engine::Debug::LogWarning(
+            "SplashSceneController: the surface video is not ready; the warning shows without "
+            "it and can be acknowledged once the video's length has passed.");
+        Show(surfacePopup, true);
+        surfacePopupShown_ = true;
+        understandSecondsLeft_ = surfaceVideoSeconds;
+        ShowUnderstandButtonLook();
+        // Should it come after all, it still plays.
+        while (!videoPlayer_->IsPrepared())
+            co_await engine::Seconds{0.5f};
+    }
+    StartVideo();
+}
+
+void SplashSceneController::StartVideo() {
     videoTexture_ = videoPlayer_->Texture();
     if (videoNoMusicRawImage)
-        if (auto* display = videoNoMusicRawImage->GetComponent<engine::Image>()) display->texture = videoTexture_;
+        if (auto* display = videoNoMusicRawImage->GetComponent<engine::Image>())
+            display->texture = videoTexture_;
     Show(surfacePopup, true);
     videoPlayer_->Play();
     videoFrameCount = static_cast<std::int64_t>(std::min<std::uint64_t>(
         videoPlayer_->FrameCount(), std::numeric_limits<std::int64_t>::max()));
+    const double rate = videoPlayer_->FrameRate();
+    const double seconds = rate > 0.0 ? static_cast<double>(videoFrameCount) / rate : 0.0;
+    if (videoFrameCount <= 0) {
+        // Nothing to play through.
+        MakeUnderstandButtonUsable();
+    } else if (!understandButton || !understandButton->interactable()) {
+        // A waiting button never waits for longer than the video runs from now.
+        const float length = std::isfinite(seconds) && seconds > 0.0
+                                 ? static_cast<float>(std::min(seconds, kMaxVideoSeconds))
+                                 : surfaceVideoSeconds;
+        understandSecondsLeft_ =
+            surfacePopupShown_ ? std::min(understandSecondsLeft_, length) : length;
+    }
+    surfacePopupShown_ = true;
+    ShowUnderstandButtonLook();
 }
 
 void SplashSceneController::OnSurfacePopupUnderstandButtonClicked() {

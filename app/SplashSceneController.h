@@ -11,6 +11,7 @@
 namespace engine {
 class Button;
 class GameObject;
+class Text;
 }  // namespace engine
 
 namespace kelvan {
@@ -36,6 +37,8 @@ class SplashSceneController : public engine::Component {
     static constexpr float SEC_BEFORE_SHOW_LOCATION_PERMISSION_POPUP = 0.5f;
     static constexpr float SEC_WAIT_FOR_NATIVE_POPUP = 0.5f;
     static constexpr float SEC_MAX_LOST_FOCUS_FOR_MANUAL_RESPONSE = 0.25f;
+    // Waited for the surface video to be ready before the warning shows without it.
+    static constexpr float SEC_MAX_WAIT_FOR_SURFACE_VIDEO = 2.0f;
     static constexpr std::string_view LOCATION_PERMISSION =
         "android.permission.ACCESS_COARSE_LOCATION";
 
@@ -45,8 +48,13 @@ class SplashSceneController : public engine::Component {
     engine::GameObject* linkToSettingsPopup = nullptr;
     engine::GameObject* videoNoMusicRawImage = nullptr;
     engine::Button* understandButton = nullptr;
+    // Shows the whole seconds left while the acknowledge button waits for the video.
+    engine::Text* understandTimeLeft = nullptr;
     // The surface video resource.
     std::string videoClip;
+    // The surface video's length when its player cannot tell (the video never became ready):
+    // the warning can be acknowledged once this much has passed.
+    float surfaceVideoSeconds = 3.0f;
 
     void OnSurfacePopupUnderstandButtonClicked();
     void OnLocationPermissionPopupOKButtonClicked();
@@ -65,6 +73,9 @@ class SplashSceneController : public engine::Component {
     // The surface video's picture, once it plays; what videoNoMusicRawImage shows.
     platform::VideoPlayer::TextureId videoTexture() const { return videoTexture_; }
     platform::VideoPlayer* videoPlayer() const { return videoPlayer_.get(); }
+    // Seconds until the acknowledge button is usable even if the video has not played through;
+    // 0 once the popup is not waiting.
+    float understandSecondsLeft() const { return understandSecondsLeft_; }
 
   protected:
     void Awake() override;
@@ -77,12 +88,20 @@ class SplashSceneController : public engine::Component {
     void UpdateSurfacePopup();
     void UpdateNativeLocationPopup();
     engine::Routine PlayVideo();
+    // Shows the video in the popup and plays it; the button waits for its length.
+    void StartVideo();
+    void MakeUnderstandButtonUsable();
+    // Dimmed, with the seconds left, while the button waits; as usual once it is usable.
+    void ShowUnderstandButtonLook();
     bool IsLocationPermissionGranted() const;
     void HideAllPopups();
     void Show(engine::GameObject* popup, bool shown);
 
     std::unique_ptr<platform::VideoPlayer> videoPlayer_;
     platform::VideoPlayer::TextureId videoTexture_ = 0;
+    // Counts down on the frame time from the moment the popup shows or its video starts.
+    float understandSecondsLeft_ = 0.0f;
+    bool surfacePopupShown_ = false;
 };
 
 }  // namespace kelvan

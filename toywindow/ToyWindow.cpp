@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "backends/sdl/Screenshot.h"
+#include "backends/sdl/WindowRenderer.h"
 
 namespace toywindow {
 
@@ -66,10 +67,7 @@ ToyWindow::ToyWindow(sim::VirtualWorld& world, const Options& options) : model_(
                                    SDL_WINDOW_RESIZABLE));
     if (window_) {
         // No vsync: the app window's loop paces both windows.
-        const Uint32 flags = options.software ? SDL_RENDERER_SOFTWARE : 0;
-        renderer_.reset(SDL_CreateRenderer(window_.get(), -1, flags));
-        if (!renderer_ && !options.software)
-            renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_SOFTWARE));
+        renderer_.reset(backends::CreateWindowRenderer(window_.get(), options.software, false));
     }
     if (!renderer_) {
         const std::string error = SDL_GetError();

@@ -9,6 +9,7 @@
 #include "engine/Engine.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 
 namespace kelvan {
 
@@ -55,13 +56,28 @@ void BuildSplashScene(engine::Engine& engine) {
 
     // The surface warning: heading, the looping video, a line of text, the acknowledge button.
     auto& surfaceWindow = Popup(canvas, "surfacePopup", {1500, 960}, "SPLASH_SURFACE");
+    // The video's picture is multiplied by its image's colour, so the image stays white; the
+    // black frame behind it fills the space until the first picture comes.
+    auto& backdrop = SceneKit::Image(surfaceWindow, "videoBackdrop", "", {0, 70}, {720, 405});
+    backdrop.color = {0, 0, 0, 1};
+    backdrop.raycastTarget = false;
     auto& video = SceneKit::Image(surfaceWindow, "videoNoMusicRawImage", "", {0, 70}, {720, 405});
-    video.color = {0, 0, 0, 1};
     video.raycastTarget = false;
     SceneKit::Label(surfaceWindow, "Text", "SPLASH_SURFACE_TEXT", {0, -220}, {1300, 140}, 36);
     controller.understandButton =
         &PopupButton(surfaceWindow, "understandButton", "SPLASH_SURFACE_BUTTON",
                      [&controller] { controller.OnSurfacePopupUnderstandButtonClicked(); });
+    // Beside the acknowledge button while it waits: the seconds left, a plain number.
+    auto& timeLeftObject = engine.CreateObject("understandTimeLeft", &surfaceWindow);
+    timeLeftObject.rectTransform().anchoredPosition =
+        controller.understandButton->gameObject().rectTransform().anchoredPosition +
+        engine::Vector2{kButtonSize.x / 2 + 70, 0};
+    timeLeftObject.rectTransform().sizeDelta = {100, kButtonSize.y};
+    auto& timeLeft = timeLeftObject.AddComponent<engine::Text>();
+    timeLeft.fontSize = 64;
+    timeLeft.raycastTarget = false;
+    timeLeftObject.SetActive(false);
+    controller.understandTimeLeft = &timeLeft;
     controller.surfacePopup = surfaceWindow.parent();
     controller.videoNoMusicRawImage = &video.gameObject();
 

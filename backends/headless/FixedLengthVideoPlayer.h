@@ -77,10 +77,17 @@ class FixedLengthVideoPlayerFactory : public platform::VideoPlayerFactory {
     void SetVideo(std::string_view resource, FixedLengthVideo video);
     void SetDefaultVideo(FixedLengthVideo video);
     std::unique_ptr<platform::VideoPlayer> CreatePlayer() override;
+    // The live player whose texture this is, or nullptr.
+    const FixedLengthVideoPlayer* PlayerFor(platform::VideoPlayer::TextureId texture) const;
 
   private:
+    class TrackedPlayer;
+    using Registry = std::map<platform::VideoPlayer::TextureId, const FixedLengthVideoPlayer*>;
+
     FixedLengthVideoPlayer::Clock clock_;
     std::shared_ptr<FixedLengthVideoCatalogue> catalogue_;
+    // Shared with the players, which leave it when destroyed, even after the factory.
+    std::shared_ptr<Registry> players_ = std::make_shared<Registry>();
     platform::VideoPlayer::TextureId lastTexture_ = 0;
 };
 

@@ -30,7 +30,7 @@ void RunSdlApp(engine::Engine& engine, SdlWindow& window, const SdlAppHooks& hoo
     // At rest nothing on screen changes: drawing and presenting the same frame again would
     // only burn a core.
     renderer.SetSkipUnchangedFrames(true);
-    renderer.SetExternalTextures(hooks.externalTextures);
+    renderer.SetExternalTextures(hooks.externalTextures, hooks.externalTextureVersions);
     SdlInput input(window.window());
     engine.render = [&renderer](engine::Engine& e) { renderer.Draw(e); };
     const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());

@@ -21,6 +21,9 @@ struct SdlAppHooks {
     std::function<void()> afterFrame;
     // The pictures made at run time that images show by texture id (videos); may be empty.
     std::function<SDL_Texture*(std::uint64_t)> externalTextures;
+    // A number for each such id that changes whenever its picture does; may be empty (then
+    // such pictures are drawn every frame).
+    std::function<std::int64_t(std::uint64_t)> externalTextureVersions;
 };
 
 // The real-time loop: events, one engine frame timed by the performance counter, draw,

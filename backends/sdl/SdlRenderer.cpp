@@ -122,10 +122,12 @@ Uint8 ColourByte(float v) {
 }  // namespace
 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer)
-    : renderer_(renderer), textures_(renderer), texts_(renderer) {}
+    : renderer_(renderer), textures_(renderer), texts_(renderer), layer_(renderer) {}
 
 std::uint64_t SdlRenderer::Collect(engine::Engine& engine, bool& animated) {
     commands_.clear();
+    prefixes_.clear();
+    ++collected_;
     Signature signature;
     int outputW = 0, outputH = 0;
     SDL_GetRendererOutputSize(renderer_, &outputW, &outputH);
@@ -139,7 +141,7 @@ std::uint64_t SdlRenderer::Collect(engine::Engine& engine, bool& animated) {
         const float alpha = graphic.EffectiveAlpha();
         if (alpha <= 0.0f) return;
         const auto& object = graphic.gameObject();
-        Command c{&graphic, Kind::Other, object.LocalToScreen(), {}, {}, {}, false};
+        Command c{&graphic, Kind::Other, object.LocalToScreen(), {}, {}, {}, false, 0};
         const Vector2 size = object.RectSize();
         const Vector2 pivot = PivotOf(object);
         c.rect = {-pivot.x * size.x, -pivot.y * size.y, (1 - pivot.x) * size.x,
@@ -149,13 +151,23 @@ std::uint64_t SdlRenderer::Collect(engine::Engine& engine, bool& animated) {
         c.clipped = ClipOf(object, screenHeight, c.clip);
         SDL_Rect area = c.clipped ? c.clip : screen;
         if (c.clipped && !SDL_IntersectRect(&c.clip, &screen, &area)) return;
+        SDL_Rect box =
+            ScreenBox(c.toScreen, c.rect.x0, c.rect.y0, c.rect.x1, c.rect.y1, screenHeight);
+        bool blended = c.tint.a != 255;
+        bool moving = false;
         if (auto* image = dynamic_cast<engine::Image*>(&graphic)) {
             c.kind = Kind::Image;
-            const SDL_Rect box =
-                ScreenBox(c.toScreen, c.rect.x0, c.rect.y0, c.rect.x1, c.rect.y1, screenHeight);
             if (!SDL_HasIntersection(&box, &area)) return;
-            // A run-time picture (a video) changes without any field of the image changing.
-            if (image->texture != 0) animated = true;
+            if (image->texture != 0) {
+                // A run-time picture (a video) changes without any field of the image changing.
+                if (externalTextures_ && externalVersions_)
+                    signature.Add(externalVersions_(image->texture));
+                else
+                    moving = true;
+                blended = true;
+            } else if (!image->sprite.empty()) {
+                blended = blended || !textures_.IsOpaque(image->sprite);
+            }
             signature.Add(image->sprite);
             signature.Add(image->type);
             signature.Add(image->fillMethod);
@@ -164,10 +176,9 @@ std::uint64_t SdlRenderer::Collect(engine::Engine& engine, bool& animated) {
         } else if (auto* text = dynamic_cast<engine::Text*>(&graphic)) {
             c.kind = Kind::Text;
             // A text may overflow its box, by half of it at most in practice.
-            SDL_Rect box =
-                ScreenBox(c.toScreen, c.rect.x0, c.rect.y0, c.rect.x1, c.rect.y1, screenHeight);
             box = {box.x - box.w / 2, box.y - box.h / 2, box.w * 2, box.h * 2};
             if (!SDL_HasIntersection(&box, &area)) return;
+            blended = true;
             signature.Add(text->text);
             signature.Add(text->font);
             signature.Add(text->fontMaterial);
@@ -177,9 +188,22 @@ std::uint64_t SdlRenderer::Collect(engine::Engine& engine, bool& animated) {
             signature.Add(text->characterSpacing);
             signature.Add(text->alignment);
             signature.Add(text->richText);
+        } else if (auto* bolt = dynamic_cast<engine::LightningPath*>(&graphic)) {
+            blended = true;
+            signature.Add(bolt->IsFlashing());
+            for (const Vector2& p : bolt->bolt())
+                signature.Add(p);
+            signature.Add(bolt->boltColor);
+            signature.Add(bolt->glowColor);
+            signature.Add(bolt->boltWidth);
+            signature.Add(bolt->glowWidth);
         } else {
             // Drawn by code that keeps no signature of its own: assume it moves.
+            moving = true;
+        }
+        if (moving) {
             animated = true;
+            signature.Add(collected_);
         }
         signature.Add(&graphic);
         signature.Add(c.kind);
@@ -188,31 +212,19 @@ std::uint64_t SdlRenderer::Collect(engine::Engine& engine, bool& animated) {
         signature.Add(c.tint);
         signature.Add(c.clipped);
         if (c.clipped) signature.Add(c.clip);
+        SDL_Rect seen{};
+        if (SDL_IntersectRect(&box, &area, &seen))
+            c.cost = static_cast<long>(seen.w) * seen.h * (blended ? 2 : 1);
         commands_.push_back(c);
+        prefixes_.push_back(signature.value());
     });
     return signature.value();
 }
 
-void SdlRenderer::Draw(engine::Engine& engine) {
-    bool animated = false;
-    const std::uint64_t signature = Collect(engine, animated);
-    if (skipUnchanged_ && !animated && !invalid_ && signature == lastSignature_ &&
-        skippedFrames_ < kMaxSkippedFrames) {
-        ++skippedFrames_;
-        drewLastFrame_ = false;
-        return;
-    }
-    lastSignature_ = signature;
-    invalid_ = false;
-    skippedFrames_ = 0;
-    drewLastFrame_ = true;
-    drawnTexts_.clear();
-    const auto screenHeight = static_cast<float>(engine.screen().height);
-    const SDL_Rect screen{0, 0, engine.screen().width, engine.screen().height};
-    // An opaque picture or rectangle over the whole screen hides everything drawn before it.
-    std::size_t first = 0;
-    bool covered = false;
-    for (std::size_t i = commands_.size(); i-- > 0 && !covered;) {
+std::size_t SdlRenderer::FirstShown(const SDL_Rect& screen, bool& covered) {
+    covered = false;
+    const auto screenHeight = static_cast<float>(screen.h);
+    for (std::size_t i = commands_.size(); i-- > 0;) {
         const Command& c = commands_[i];
         const auto* image =
             c.kind == Kind::Image ? static_cast<const engine::Image*>(c.graphic) : nullptr;
@@ -228,16 +240,85 @@ void SdlRenderer::Draw(engine::Engine& engine) {
         SDL_Rect onScreen{};
         if (upright && SDL_IntersectRect(&box, &screen, &onScreen) &&
             SDL_RectEquals(&onScreen, &screen)) {
-            first = i;
             covered = true;
+            return i;
         }
     }
-    if (!covered) {
+    return 0;
+}
+
+void SdlRenderer::Draw(engine::Engine& engine) {
+    bool animated = false;
+    const std::uint64_t signature = Collect(engine, animated);
+    if (skipUnchanged_ && !animated && !invalid_ && signature == lastSignature_ &&
+        skippedFrames_ < kMaxSkippedFrames) {
+        ++skippedFrames_;
+        drewLastFrame_ = false;
+        return;
+    }
+    lastSignature_ = signature;
+    invalid_ = false;
+    skippedFrames_ = 0;
+    drewLastFrame_ = true;
+    ++framesDrawn_;
+    graphicsDrawn_ = 0;
+    drawnTexts_.clear();
+    const auto screenHeight = static_cast<float>(engine.screen().height);
+    // The leading graphics that look as they did in the last drawn frame; those that did so in
+    // the frame before as well are likely to stay, and are worth keeping in the layer.
+    std::size_t unchanged = 0;
+    while (unchanged < prefixes_.size() && unchanged < lastPrefixes_.size() &&
+           prefixes_[unchanged] == lastPrefixes_[unchanged])
+        ++unchanged;
+    const std::size_t steady = std::min(unchanged, lastUnchanged_);
+    lastUnchanged_ = unchanged;
+    std::swap(lastPrefixes_, prefixes_);
+    const std::vector<std::uint64_t>& prefixes = lastPrefixes_;
+
+    bool covered = false;
+    const std::size_t first =
+        FirstShown({0, 0, engine.screen().width, engine.screen().height}, covered);
+    int outputW = 0, outputH = 0;
+    SDL_GetRendererOutputSize(renderer_, &outputW, &outputH);
+    if (steady > layer_.ValidFor(prefixes, outputW, outputH) && steady > first)
+        BuildLayer(first, steady, screenHeight);
+    const std::size_t layered = layer_.ValidFor(prefixes, outputW, outputH);
+    std::size_t from = first;
+    if (layered > first) {
+        layer_.Copy();
+        drawnTexts_ = layer_.texts;
+        from = layered;
+    } else if (!covered) {
         SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
         SDL_RenderClear(renderer_);
     }
+    DrawCommands(from, commands_.size(), screenHeight);
+}
+
+void SdlRenderer::BuildLayer(std::size_t first, std::size_t end, float screenHeight) {
+    // Copying the layer costs about as much as drawing one opaque picture over the whole
+    // screen; it pays when what it holds costs half as much again.
+    long cost = 0;
+    for (std::size_t i = first; i < end; ++i)
+        cost += commands_[i].cost;
+    int outputW = 0, outputH = 0;
+    SDL_GetRendererOutputSize(renderer_, &outputW, &outputH);
+    if (2 * cost < 3L * outputW * outputH) return;
+    if (!layer_.BeginBuild(end, lastPrefixes_[end - 1], outputW, outputH)) {
+        layer_.Drop();
+        return;
+    }
+    const std::size_t drawn = graphicsDrawn_;
+    DrawCommands(first, end, screenHeight);
+    layer_.EndBuild();
+    layer_.texts = std::move(drawnTexts_);
+    drawnTexts_.clear();
+    graphicsDrawn_ = drawn;
+}
+
+void SdlRenderer::DrawCommands(std::size_t from, std::size_t to, float screenHeight) {
     bool clipOn = false;
-    for (std::size_t i = first; i < commands_.size(); ++i) {
+    for (std::size_t i = from; i < to; ++i) {
         const Command& c = commands_[i];
         if (c.clipped) {
             SDL_RenderSetClipRect(renderer_, &c.clip);
@@ -246,6 +327,7 @@ void SdlRenderer::Draw(engine::Engine& engine) {
             SDL_RenderSetClipRect(renderer_, nullptr);
             clipOn = false;
         }
+        ++graphicsDrawn_;
         if (c.kind == Kind::Image)
             DrawImage(static_cast<const engine::Image&>(*c.graphic), c, screenHeight);
         else if (c.kind == Kind::Text)

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "backends/sdl/CachedLayer.h"
+#include "backends/sdl/DrawnText.h"
 #include "backends/sdl/FontFiles.h"
 #include "backends/sdl/SdlTextCache.h"
 #include "backends/sdl/SdlTextures.h"
@@ -22,16 +24,9 @@ class Text;
 
 namespace backends {
 
-// A label as last drawn: where its rectangle and its glyphs are on screen (pixels, origin
-// top left), and whether its text fitted the rectangle without being cut.
-struct DrawnText {
-    std::string path;
-    SDL_Rect box{};
-    SDL_Rect ink{};
-    bool fits = true;
-};
-
-// Draws the engine's images and labels in draw order into an SDL renderer, once a frame.
+// Draws the engine's images and labels in draw order into an SDL renderer, once a frame. What
+// stayed the same at the bottom of the picture is kept in a cached layer, so a frame that only
+// changes above it (a popup, a small animation) costs one copy and the changed part.
 class SdlRenderer {
   public:
     explicit SdlRenderer(SDL_Renderer* renderer);
@@ -39,6 +34,11 @@ class SdlRenderer {
     // Clears to black and draws every visible graphic, clipped to the viewports of the scroll
     // areas they are in; the caller presents.
     void Draw(engine::Engine& engine);
+    // Frames drawn so far (skipped ones not counted).
+    int framesDrawn() const { return framesDrawn_; }
+    // Graphics drawn one by one in the last drawn frame; those that came with the cached layer
+    // are not counted.
+    std::size_t graphicsDrawnLastFrame() const { return graphicsDrawn_; }
 
     // For a window at rest: frames equal to the last drawn are skipped (see drewLastFrame).
     void SetSkipUnchangedFrames(bool skip) { skipUnchanged_ = skip; }
@@ -51,8 +51,14 @@ class SdlRenderer {
     // Where the pictures made at run time come from (an image's texture id, e.g. a video's):
     // the texture to draw, or nullptr while there is none. Unset, such images draw as their
     // plain colour.
+    // With versions, a number for each id that changes whenever its picture does (a video's
+    // frame), such an image is drawn again only when its picture changed; without, every frame.
     using ExternalTextures = std::function<SDL_Texture*(std::uint64_t id)>;
-    void SetExternalTextures(ExternalTextures textures) { externalTextures_ = std::move(textures); }
+    using ExternalVersions = std::function<std::int64_t(std::uint64_t id)>;
+    void SetExternalTextures(ExternalTextures textures, ExternalVersions versions = {}) {
+        externalTextures_ = std::move(textures);
+        externalVersions_ = std::move(versions);
+    }
     // Text layouts done so far; an unchanged label is laid out once.
     int textLayoutCount() const { return texts_.layoutCount(); }
 
@@ -69,10 +75,20 @@ class SdlRenderer {
         SDL_Color tint;
         SDL_Rect clip;
         bool clipped;
+        // Roughly what drawing it costs: screen pixels, blended ones twice.
+        long cost;
     };
-    // Reads the frame's visible graphics into commands_ and returns the frame's signature;
-    // animated is set when a graphic is drawn by code that keeps no signature.
+    // Reads the frame's visible graphics into commands_, and into prefixes_ the signature of
+    // the picture up to each of them; returns the whole frame's signature. animated is set when
+    // a graphic is drawn by code that keeps no signature (its prefix changes every frame).
     std::uint64_t Collect(engine::Engine& engine, bool& animated);
+    // The index of the last graphic that covers the whole screen opaquely, so that nothing
+    // before it shows; 0 when none does, covered then false.
+    std::size_t FirstShown(const SDL_Rect& screen, bool& covered);
+    // Draws the commands from first to before end into the cached layer, when keeping them
+    // there pays.
+    void BuildLayer(std::size_t first, std::size_t end, float screenHeight);
+    void DrawCommands(std::size_t from, std::size_t to, float screenHeight);
     void DrawImage(const engine::Image& image, const Command& command, float screenHeight);
     void DrawText(engine::Text& text, const Command& command, float screenHeight);
     // A local rectangle, with the texture part under it; a plain copy when it stays upright.
@@ -88,16 +104,25 @@ class SdlRenderer {
     SDL_Renderer* renderer_;
     SdlTextures textures_;
     ExternalTextures externalTextures_;
+    ExternalVersions externalVersions_;
     SdlTextCache texts_;
     FontFiles fonts_;
     std::vector<SDL_Vertex> vertices_;
     std::vector<Command> commands_;
+    std::vector<std::uint64_t> prefixes_;
+    std::vector<std::uint64_t> lastPrefixes_;
+    // How many leading graphics the last drawn frame had unchanged from the one before.
+    std::size_t lastUnchanged_ = 0;
+    CachedLayer layer_;
     std::vector<DrawnText> drawnTexts_;
     bool skipUnchanged_ = false;
     bool drewLastFrame_ = false;
     bool invalid_ = true;
     int skippedFrames_ = 0;
     std::uint64_t lastSignature_ = 0;
+    std::uint64_t collected_ = 0;
+    int framesDrawn_ = 0;
+    std::size_t graphicsDrawn_ = 0;
 };
 
 }  // namespace backends

@@ -5,6 +5,11 @@
 
 namespace backends {
 
+std::int64_t SdlVideoTextures::Version(std::uint64_t id) const {
+    const FfmpegVideoPlayer* player = id == 0 ? nullptr : players_.PlayerFor(id);
+    return player ? player->CurrentFrame() : -1;
+}
+
 SDL_Texture* SdlVideoTextures::Texture(std::uint64_t id) {
     FfmpegVideoPlayer* player = id == 0 ? nullptr : players_.PlayerFor(id);
     if (!player) {

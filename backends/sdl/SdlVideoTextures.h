@@ -20,6 +20,9 @@ class SdlVideoTextures {
     // The texture with the video's current frame; nullptr for an unknown id or before the
     // video has a frame.
     SDL_Texture* Texture(std::uint64_t id);
+    // Changes whenever the picture of Texture(id) does: the video's current frame; -1 for an
+    // unknown id.
+    std::int64_t Version(std::uint64_t id) const;
 
   private:
     struct TextureDeleter {

@@ -3,6 +3,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "backends/sdl/WindowRenderer.h"
 #include "engine/Engine.h"
 
 namespace backends {
@@ -19,11 +20,7 @@ SdlWindow::SdlWindow(const Options& options) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         throw std::runtime_error(std::string("SDL window: ") + SDL_GetError());
     }
-    Uint32 rendererFlags = options.software ? SDL_RENDERER_SOFTWARE : 0;
-    if (options.vsync && !options.software) rendererFlags |= SDL_RENDERER_PRESENTVSYNC;
-    renderer_.reset(SDL_CreateRenderer(window_.get(), -1, rendererFlags));
-    if (!renderer_ && !options.software)
-        renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_SOFTWARE));
+    renderer_.reset(CreateWindowRenderer(window_.get(), options.software, options.vsync));
     if (!renderer_) {
         window_.reset();
         SDL_QuitSubSystem(SDL_INIT_VIDEO);

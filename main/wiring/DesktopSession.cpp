@@ -11,6 +11,7 @@
 #include "backends/sdl/SdlVideoTextures.h"
 #include "backends/sdl/SdlWindow.h"
 #include "main/wiring/HeadlessSession.h"
+#include "main/wiring/RecordedVideoStills.h"
 #include "scenario/AppOptions.h"
 #include "scenario/ExitStatus.h"
 #include "scenario/ScenarioFile.h"
@@ -119,8 +120,12 @@ void DesktopSession::RunUntilClosed() {
         hooks.onEvent = [this](SDL_Event& event) { return toyWindow_->HandleEvent(event); };
         hooks.afterFrame = [this] { toyWindow_->Draw(); };
     }
-    if (videoTextures_)
+    if (videoTextures_) {
         hooks.externalTextures = [this](std::uint64_t id) { return videoTextures_->Texture(id); };
+        hooks.externalTextureVersions = [this](std::uint64_t id) {
+            return videoTextures_->Version(id);
+        };
+    }
     backends::RunSdlApp(session_->engine(), *window_, hooks);
     // Closing the window leaves the app, which a phone always pauses first: the analytics
     // session closes with its time events.
@@ -133,6 +138,10 @@ int DesktopSession::RunScenario(const std::vector<scenario::Step>& steps, std::o
     // cost seconds and show nobody anything.
     const int status = session_->Run(steps);
     backends::SdlRenderer renderer(window_->renderer());
+    // The scenario's videos only kept time; the picture shows their frames of that time.
+    const auto stills = RecordedVideoStills(*session_, window_->renderer());
+    if (stills)
+        renderer.SetExternalTextures([&stills](std::uint64_t id) { return stills->Texture(id); });
     window_->SyncScreen(session_->engine());
     renderer.Draw(session_->engine());
     // The picture's own error went to the device log, which reaches standard error too.

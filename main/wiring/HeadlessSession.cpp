@@ -96,6 +96,7 @@ HeadlessSession::HeadlessSession(const AppOptions& options, std::ostream& trace,
         // About 20 s of tutorial and a 3 s surface clip, as the app's own videos.
         videos->SetVideo("Video/TutorialVideo", {600, 30.0, 0.05});
         videos->SetVideo("Video/SurfaceVideo", {90, 30.0, 0.05});
+        recordedVideos_ = videos.get();
         engine_.platform().Provide<platform::VideoPlayerFactory>(std::move(videos));
     }
     backends::AnalyticsUploadOptions uploads;

@@ -14,6 +14,7 @@
 namespace backends {
 class DesktopAnalyticsClient;
 class FfmpegVideoPlayerFactory;
+class FixedLengthVideoPlayerFactory;
 }  // namespace backends
 namespace sim {
 class VirtualWorld;
@@ -59,6 +60,11 @@ class HeadlessSession {
     // The decoding video players of a Played session (the renderer draws their frames), else
     // nullptr.
     const backends::FfmpegVideoPlayerFactory* playedVideos() const { return playedVideos_; }
+    // The timed video players of a Recorded session (a picture of the window shows their files'
+    // frames at their times), else nullptr.
+    const backends::FixedLengthVideoPlayerFactory* recordedVideos() const {
+        return recordedVideos_;
+    }
 
   private:
     engine::Engine engine_;
@@ -75,6 +81,7 @@ class HeadlessSession {
     TracingBrowser* browser_ = nullptr;
     backends::DesktopAnalyticsClient* uploader_ = nullptr;
     const backends::FfmpegVideoPlayerFactory* playedVideos_ = nullptr;
+    const backends::FixedLengthVideoPlayerFactory* recordedVideos_ = nullptr;
 };
 
 }  // namespace kelvan

@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "app/SplashSceneController.h"
 #include "app/scenes/SplashScene.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "tests/app/StartingFlowTestApp.h"
 
 namespace {
@@ -108,6 +111,98 @@ TEST(SplashScene, AcknowledgeIsUsableOnlyOnceTheVideoHasReachedItsLastFrame) {
     EXPECT_TRUE(app.StepUntil([&] { return video.CurrentFrame() < 10; }, 3));
     EXPECT_TRUE(video.IsPlaying());
     EXPECT_TRUE(app.Usable("understandButton"));
+}
+
+// How the acknowledge button looked in one frame.
+struct ButtonLook {
+    bool usable;
+    bool dimmed;           // its picture in the button's disabled colour, its label faded
+    std::string timeLeft;  // the seconds shown beside it; empty when none are
+    friend bool operator==(const ButtonLook&, const ButtonLook&) = default;
+};
+
+void PrintTo(const ButtonLook& look, std::ostream* out) {
+    *out << (look.usable ? "usable" : "waiting") << (look.dimmed ? " dimmed" : " plain") << " \""
+         << look.timeLeft << "\"";
+}
+
+ButtonLook LookOf(StartingFlowTestApp& app) {
+    const engine::GameObject* object = app.engine.Find("understandButton");
+    const auto* button = object ? object->GetComponent<engine::Button>() : nullptr;
+    if (!button) return {false, false, "no button"};
+    const auto* image = object->GetComponent<engine::Image>();
+    const auto* label = object->GetComponentInChildren<engine::Text>();
+    const engine::Color grey = button->disabledColor;
+    const bool dimmed = image && image->color.r == grey.r && image->color.a == grey.a && label &&
+                        label->color.a == grey.a;
+    const bool plain = image && image->color.r == 1.0f && image->color.a == 1.0f && label &&
+                       label->color.a == 1.0f;
+    const engine::GameObject* timeLeft = app.engine.Find("understandTimeLeft");
+    const auto* text = timeLeft ? timeLeft->GetComponent<engine::Text>() : nullptr;
+    return {app.Usable("understandButton"), dimmed && !plain, text ? text->text : ""};
+}
+
+// Each distinct look of the button, in order, from now until it has been usable for a frame.
+std::vector<ButtonLook> LooksUntilUsable(StartingFlowTestApp& app, double maxSeconds) {
+    std::vector<ButtonLook> looks;
+    const int frames = static_cast<int>(maxSeconds / app.engine.FixedStep());
+    for (int i = 0; i < frames; ++i) {
+        const ButtonLook look = LookOf(app);
+        if (looks.empty() || !(looks.back() == look)) looks.push_back(look);
+        if (look.usable) break;
+        app.engine.StepFrames(1);
+    }
+    return looks;
+}
+
+TEST(SplashScene, TheWaitingAcknowledgeButtonLooksDisabledAndCountsDownTheSecondsLeft) {
+    Splash splash;
+    auto& app = splash.app;
+    splash.Open();
+    ASSERT_TRUE(app.StepUntil([&] { return app.EverShown("surfacePopup"); }, 5));
+    // The video runs 2 s.
+    EXPECT_EQ(LooksUntilUsable(app, 5), (std::vector<ButtonLook>{
+                                            {false, true, "2"},
+                                            {false, true, "1"},
+                                            {true, false, ""},
+                                        }));
+    EXPECT_FALSE(app.engine.Find("understandTimeLeft")) << "no seconds once it is usable";
+}
+
+TEST(SplashScene, AVideoThatCannotPlayLetsTheWarningBeAcknowledgedOnceItsLengthHasPassed) {
+    struct Case {
+        const char* what;
+        std::uint64_t frames;
+        double prepareSeconds;
+        double shownAfter;   // from the scene's start
+        double usableAfter;  // from the popup shown
+        std::vector<ButtonLook> looks;
+    };
+    const ButtonLook usable{true, false, ""};
+    for (const Case& c : {
+             // 2 s, then 0.1 s and four looks every 0.5 s for the video; then its 3 s.
+             Case{"never ready",
+                  kSurfaceFrames,
+                  1e9,
+                  4.1,
+                  3.0,
+                  {{false, true, "3"}, {false, true, "2"}, {false, true, "1"}, usable}},
+             Case{"no frames", 0, 0.0, 2.1, 0.0, {usable}},
+         }) {
+        Splash splash;
+        auto& app = splash.app;
+        app.videos->SetVideo("Video/SurfaceVideo", {c.frames, 30.0, c.prepareSeconds});
+        app.permissions->GrantNow(kLocation);
+        const double start = splash.Open();
+        ASSERT_TRUE(app.StepUntil([&] { return app.EverShown("surfacePopup"); }, 10)) << c.what;
+        const double shown = app.Now();
+        EXPECT_NEAR(shown - start, c.shownAfter, 1.5 * app.engine.FixedStep()) << c.what;
+        EXPECT_EQ(LooksUntilUsable(app, 10), c.looks) << c.what;
+        EXPECT_NEAR(app.Now() - shown, c.usableAfter, 1.5 * app.engine.FixedStep()) << c.what;
+        ASSERT_TRUE(app.ui.Click("understandButton")) << c.what;
+        app.engine.StepFrames(2);
+        EXPECT_TRUE(splash.PairingLaidOverSplash()) << c.what;
+    }
 }
 
 TEST(SplashScene, WithoutAVideoPlayerTheWarningCanBeAcknowledgedAtOnce) {

@@ -8,6 +8,7 @@
 
 #include "backends/sdl/Screenshot.h"
 #include "engine/GameObject.h"
+#include "main/wiring/RecordedVideoStills.h"
 #include "scenario/AppOptions.h"
 #include "scenario/Scenario.h"
 
@@ -39,16 +40,27 @@ kelvan::AppOptions OptionsFor(const backends::SdlWindow& window,
 
 }  // namespace
 
-AppWindow::AppWindow(int width, int height, const std::filesystem::path& dataDir)
+AppWindow::AppWindow(int width, int height, const std::filesystem::path& dataDir, Media media)
     : width_(width),
       height_(height),
       window_(OpenWindow(width, height)),
       renderer_(window_->renderer()),
-      session_(std::make_unique<kelvan::HeadlessSession>(OptionsFor(*window_, dataDir), trace_)) {
+      session_(
+          std::make_unique<kelvan::HeadlessSession>(OptionsFor(*window_, dataDir), trace_, media)) {
     window_->SizeInPixels(width_, height_);
+    if (const auto* videos = session_->playedVideos()) {
+        videoTextures_ = std::make_unique<backends::SdlVideoTextures>(window_->renderer(), *videos);
+        renderer_.SetExternalTextures(
+            [this](std::uint64_t id) { return videoTextures_->Texture(id); },
+            [this](std::uint64_t id) { return videoTextures_->Version(id); });
+    } else if ((stills_ = kelvan::RecordedVideoStills(*session_, window_->renderer()))) {
+        renderer_.SetExternalTextures([this](std::uint64_t id) { return stills_->Texture(id); },
+                                      [this](std::uint64_t id) { return stills_->Version(id); });
+    }
 }
 
-// The session goes before the window and renderer it was drawn into.
+// The video textures go first, then the session, then the window and renderer it was drawn
+// into.
 AppWindow::~AppWindow() = default;
 
 std::string AppWindow::Run(std::string_view jsonl) {
@@ -63,6 +75,18 @@ std::string AppWindow::Run(std::string_view jsonl) {
 void AppWindow::Draw() {
     window_->SyncScreen(engine());
     renderer_.Draw(engine());
+}
+
+int AppWindow::FramesDrawnAtRest(int frames) {
+    window_->SyncScreen(engine());
+    renderer_.SetSkipUnchangedFrames(true);
+    renderer_.Draw(engine());
+    const int before = renderer_.framesDrawn();
+    engine().render = [this](engine::Engine& e) { renderer_.Draw(e); };
+    engine().StepFrames(frames);
+    engine().render = nullptr;
+    renderer_.SetSkipUnchangedFrames(false);
+    return renderer_.framesDrawn() - before;
 }
 
 std::vector<Uint32> AppWindow::Pixels(const SDL_Rect& area) const {

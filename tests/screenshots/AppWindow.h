@@ -10,7 +10,9 @@
 #include <vector>
 
 #include "backends/sdl/SdlRenderer.h"
+#include "backends/sdl/SdlVideoTextures.h"
 #include "backends/sdl/SdlWindow.h"
+#include "backends/sdl/StillVideoTextures.h"
 #include "main/wiring/HeadlessSession.h"
 #include "tests/support/TempFolder.h"
 
@@ -21,10 +23,14 @@ class GameObject;
 namespace screenshots {
 
 // The whole app in a window of a given size on SDL's dummy driver with the software renderer,
-// with its own data folder; driven by scenario text and drawn on demand.
+// with its own data folder; driven by scenario text and drawn on demand. Its videos show: with
+// played media decoded as in the app's window, else their files' frames at their players' times.
 class AppWindow {
   public:
-    AppWindow(int width, int height, const std::filesystem::path& dataDir);
+    using Media = kelvan::HeadlessSession::Media;
+
+    AppWindow(int width, int height, const std::filesystem::path& dataDir,
+              Media media = Media::Recorded);
     ~AppWindow();
     AppWindow(const AppWindow&) = delete;
     AppWindow& operator=(const AppWindow&) = delete;
@@ -32,6 +38,9 @@ class AppWindow {
     // Runs JSON Lines scenario steps; an empty text when every step passed, else why not.
     std::string Run(std::string_view jsonl);
     void Draw();
+    // Steps the app this many frames drawing as its window does at rest, frames like the last
+    // drawn one skipped; how many were drawn.
+    int FramesDrawnAtRest(int frames);
     // A screen rectangle of the last drawing (top-left origin), as 0xRRGGBB values.
     std::vector<Uint32> Pixels(const SDL_Rect& area) const;
     // Writes the last drawing as PNG; false when it cannot.
@@ -51,6 +60,8 @@ class AppWindow {
     std::unique_ptr<backends::SdlWindow> window_;
     backends::SdlRenderer renderer_;
     std::unique_ptr<kelvan::HeadlessSession> session_;
+    std::unique_ptr<backends::SdlVideoTextures> videoTextures_;
+    std::unique_ptr<backends::StillVideoTextures> stills_;
 };
 
 }  // namespace screenshots

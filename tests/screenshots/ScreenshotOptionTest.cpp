@@ -8,6 +8,7 @@
 
 #include <fcntl.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -15,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/screenshots/VideoFrames.h"
 #include "tests/support/TempFolder.h"
 
 extern char** environ;
@@ -126,6 +128,25 @@ TEST_F(ScreenshotOption, AFailedScenarioExitsWithOneAndStillWritesItsLastFrame) 
     ASSERT_TRUE(picture) << "no PNG at " << Picture("fails");
     EXPECT_EQ(picture->w, kWidth);
     EXPECT_EQ(picture->h, kHeight);
+}
+
+TEST_F(ScreenshotOption, ThePictureShowsTheVideoThatPlaysThenAtItsFrameOfThatTime) {
+    // The tutorial's picture fills the whole window.
+    ASSERT_EQ(RunWithScreenshot("tutorial",
+                                R"({"until": "scene", "scene": "IntroVideoScene", "timeout": 5}
+{"until": "shown", "object": "videoGO", "timeout": 10}
+{"wait": 2})"),
+              0);
+    const Surface picture = Load(Picture("tutorial"));
+    ASSERT_TRUE(picture) << "no PNG at " << Picture("tutorial");
+    const CellMeans drawn = MeansOf(PixelsOf(*picture), picture->w, picture->h);
+    const std::filesystem::path video =
+        std::filesystem::path(KELVAN_BUILD_ASSETS_DIR) / "Video/TutorialVideo.webm";
+    const std::vector<CellMeans> near = MeansOfFramesBetween(video, 1.8, 2.3);
+    ASSERT_FALSE(near.empty()) << "cannot read " << video;
+    EXPECT_TRUE(std::any_of(near.begin(), near.end(), [&](const CellMeans& frame) {
+        return SameCells(drawn, frame, 12);
+    })) << "the picture is not the video's frame at 2 s";
 }
 
 }  // namespace
