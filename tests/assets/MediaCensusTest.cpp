@@ -25,8 +25,10 @@
 #include "backends/headless/ScriptedPermissions.h"
 #include "backends/sdl/FfmpegVideoDecoder.h"
 #include "backends/sdl/SdlAudioOutput.h"
+#include "backends/sdl/SdlBytes.h"
 #include "engine/Engine.h"
 #include "engine/Resources.h"
+#include "tests/support/AssetFolders.h"
 #include "video/IntroVideoController.h"
 #include "video/IntroVideoScene.h"
 
@@ -46,8 +48,7 @@ constexpr std::uint64_t kTutorialFrames = 600;
 constexpr std::uint64_t kSurfaceFrames = 90;
 
 void AddAssetFolders(engine::Resources& resources) {
-    resources.AddFolder(KELVAN_SOURCE_ASSETS_DIR);
-    resources.AddFolder(KELVAN_BUILD_ASSETS_DIR);
+    testsupport::UseAssetFolders(resources, {KELVAN_SOURCE_ASSETS_DIR, KELVAN_BUILD_ASSETS_DIR});
 }
 
 std::string Listed(const std::vector<std::string>& names) {
@@ -204,12 +205,12 @@ class MediaSounds : public ::testing::Test {
     static std::optional<Decoded> Decode(const std::string& resource) {
         if (!output_->HasDevice()) return std::nullopt;
         const auto clip = output_->LoadClip(resource, resource);
-        const auto path = resources_->Find(resource, ResourceKind::Audio);
-        if (clip == 0 || !path) return std::nullopt;
+        const auto file = resources_->LoadBytes(resource, ResourceKind::Audio);
+        if (clip == 0 || !file) return std::nullopt;
         Decoded decoded;
         decoded.seconds = output_->ClipLength(clip);
-        std::unique_ptr<Mix_Chunk, void (*)(Mix_Chunk*)> chunk(Mix_LoadWAV(path->c_str()),
-                                                               Mix_FreeChunk);
+        std::unique_ptr<Mix_Chunk, void (*)(Mix_Chunk*)> chunk(
+            Mix_LoadWAV_RW(backends::RWFromBytes(*file), 1), Mix_FreeChunk);
         if (!chunk) return std::nullopt;
         // The mixer's format is signed 16-bit.
         const auto* samples = reinterpret_cast<const std::int16_t*>(chunk->abuf);
@@ -332,10 +333,10 @@ class MediaVideos : public ::testing::TestWithParam<VideoCase> {
     std::unique_ptr<backends::FfmpegVideoDecoder> Open() {
         engine::Resources resources;
         AddAssetFolders(resources);
-        const auto path = resources.Find(GetParam().resource, ResourceKind::Video);
-        if (!path) return nullptr;
+        auto stream = resources.Open(GetParam().resource, ResourceKind::Video);
+        if (!stream) return nullptr;
         std::string error;
-        auto decoder = backends::FfmpegVideoDecoder::Open(path->string(), error);
+        auto decoder = backends::FfmpegVideoDecoder::Open(std::move(stream), error);
         EXPECT_TRUE(decoder) << GetParam().resource << ": " << error;
         return decoder;
     }
