@@ -1,5 +1,6 @@
 #include "backends/common/FileAssetStream.h"
 
+#include <sys/stat.h>
 #include <sys/types.h>
 
 #include <algorithm>
@@ -8,11 +9,13 @@ namespace backends {
 
 std::unique_ptr<FileAssetStream> FileAssetStream::Open(const std::filesystem::path& path) {
     File file(std::fopen(path.c_str(), "rb"));
-    if (!file || ::fseeko(file.get(), 0, SEEK_END) != 0) return nullptr;
-    const off_t end = ::ftello(file.get());
-    if (end < 0 || ::fseeko(file.get(), 0, SEEK_SET) != 0) return nullptr;
+    struct stat facts {};
+    // A folder opens for reading too, but has no bytes of its own.
+    if (!file || ::fstat(::fileno(file.get()), &facts) != 0 || !S_ISREG(facts.st_mode) ||
+        facts.st_size < 0)
+        return nullptr;
     return std::make_unique<FileAssetStream>(Key{}, std::move(file),
-                                             static_cast<std::uint64_t>(end));
+                                             static_cast<std::uint64_t>(facts.st_size));
 }
 
 FileAssetStream::FileAssetStream(Key, File file, std::uint64_t size)

@@ -19,7 +19,7 @@ class FileAssetStream : public platform::AssetStream {
     using File = std::unique_ptr<std::FILE, FileCloser>;
 
   public:
-    // The stream at the file's start, or nullptr when it cannot be opened or measured.
+    // The stream at the file's start, or nullptr when it is no regular file or cannot be opened.
     static std::unique_ptr<FileAssetStream> Open(const std::filesystem::path& path);
     FileAssetStream(Key, File file, std::uint64_t size);
 

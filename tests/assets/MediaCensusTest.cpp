@@ -386,4 +386,48 @@ INSTANTIATE_TEST_SUITE_P(AppVideos, MediaVideos,
                              return name.substr(name.find('/') + 1);
                          });
 
+// A resource's stream that counts what its reader takes from it.
+class CountingStream : public platform::AssetStream {
+  public:
+    struct Counts {
+        std::uint64_t bytes = 0;
+        std::size_t largestRead = 0;
+    };
+    CountingStream(std::unique_ptr<platform::AssetStream> inner, std::shared_ptr<Counts> counts)
+        : inner_(std::move(inner)), counts_(std::move(counts)) {}
+    std::uint64_t Size() const override { return inner_->Size(); }
+    std::uint64_t Tell() const override { return inner_->Tell(); }
+    bool Seek(std::uint64_t offset) override { return inner_->Seek(offset); }
+    std::size_t Read(std::span<std::uint8_t> into) override {
+        const std::size_t got = inner_->Read(into);
+        counts_->bytes += got;
+        counts_->largestRead = std::max(counts_->largestRead, into.size());
+        return got;
+    }
+
+  private:
+    std::unique_ptr<platform::AssetStream> inner_;
+    std::shared_ptr<Counts> counts_;
+};
+
+// The tutorial is the one large resource: it is read a piece at a time as it plays.
+TEST(MediaStreaming, TheTutorialShowsItsFirstFramesHavingReadOnlyAPartOfIt) {
+    engine::Resources resources;
+    AddAssetFolders(resources);
+    auto file = resources.Open("Video/TutorialVideo", ResourceKind::Video);
+    ASSERT_TRUE(file);
+    const std::uint64_t size = file->Size();
+    auto counts = std::make_shared<CountingStream::Counts>();
+    std::string error;
+    auto decoder = backends::FfmpegVideoDecoder::Open(
+        std::make_unique<CountingStream>(std::move(file), counts), error);
+    ASSERT_TRUE(decoder) << error;
+    std::vector<std::uint8_t> rgba;
+    int width = 0, height = 0;
+    for (int frame = 0; frame < 30; ++frame)
+        ASSERT_TRUE(decoder->DecodeNext(&rgba, width, height)) << "frame " << frame;
+    EXPECT_LT(counts->bytes, size / 4) << "a second of a " << size << "-byte video";
+    EXPECT_LE(counts->largestRead, std::size_t{64} << 10);
+}
+
 }  // namespace
