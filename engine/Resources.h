@@ -1,7 +1,7 @@
 #pragma once
 
 #include <cstdint>
-#include <filesystem>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -10,24 +10,31 @@
 
 #include "engine/Event.h"
 #include "engine/Math.h"
+#include "platform/AssetReader.h"
 
 namespace engine {
 
-// What a resource is, which decides the file extensions looked for.
-enum class ResourceKind { Sprite, Text, Audio, Video, Font, Any };
+// What a resource is, which decides the file types looked for.
+using ResourceKind = platform::AssetKind;
 
-// Resources packed with the app, loaded by name ("Localization/strings_english") from the
-// assets folders. A name that finds no file is logged once with the name, and reported.
+// Resources packed with the app, read by name ("Localization/strings_english") through the
+// platform's asset reader. A name that finds nothing is logged once with the name, and
+// reported.
 class Resources {
   public:
-    void AddFolder(std::filesystem::path folder) { folders_.push_back(std::move(folder)); }
-    const std::vector<std::filesystem::path>& folders() const { return folders_; }
+    // Where the resources come from; without a reader every name is missing.
+    void SetReader(std::unique_ptr<const platform::AssetReader> reader) {
+        reader_ = std::move(reader);
+    }
 
-    // The file of the resource, or nullopt (logged) when none exists or the name is not a
-    // plain relative name.
-    std::optional<std::filesystem::path> Find(std::string_view name, ResourceKind kind) const;
+    // The resource at its start, or nullptr (logged) when none exists, it cannot be opened or
+    // the name is not a plain relative name.
+    std::unique_ptr<platform::AssetStream> Open(std::string_view name, ResourceKind kind) const;
     bool Exists(std::string_view name, ResourceKind kind) const;
+    // Exists, with a missing name logged and reported as by Open.
+    bool Check(std::string_view name, ResourceKind kind) const;
     std::optional<std::string> LoadText(std::string_view name) const;
+    // The whole resource (up to platform::kMaxWholeAsset bytes), or nullopt (logged).
     std::optional<std::vector<std::uint8_t>> LoadBytes(std::string_view name,
                                                        ResourceKind kind) const;
     // The pixel size of a sprite (from its PNG header), or nullopt.
@@ -38,10 +45,9 @@ class Resources {
     mutable Event<const std::string&> resourceMissing;
 
   private:
-    std::optional<std::filesystem::path> Locate(std::string_view name, ResourceKind kind) const;
     void ReportMissing(std::string_view name) const;
 
-    std::vector<std::filesystem::path> folders_;
+    std::unique_ptr<const platform::AssetReader> reader_;
     mutable std::vector<std::string> missing_;
     mutable std::set<std::string, std::less<>> missingSet_;
 };

@@ -123,12 +123,12 @@ std::string LocalizationManager::GetCurrentRichTextFont() const {
         return font;
     }
     // Looked up on every call, so that a missing font asset is reported.
-    (void)engine().resources().Find(font, engine::ResourceKind::Font);
+    (void)engine().resources().Check(font, engine::ResourceKind::Font);
     return font;
 }
 
 std::string LocalizationManager::GetCurrentPlainTextFont() const {
-    (void)engine().resources().Find(PLAIN_TEXT_FONT, engine::ResourceKind::Font);
+    (void)engine().resources().Check(PLAIN_TEXT_FONT, engine::ResourceKind::Font);
     return std::string(PLAIN_TEXT_FONT);
 }
 

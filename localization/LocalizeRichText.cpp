@@ -59,7 +59,7 @@ void LocalizeRichText::UpdateText() {
 }
 
 void LocalizeRichText::ApplyMaterial(const std::string& materialPath) {
-    (void)engine().resources().Find(materialPath, engine::ResourceKind::Any);
+    (void)engine().resources().Check(materialPath, engine::ResourceKind::Any);
     richText->fontMaterial = materialPath;
 }
 

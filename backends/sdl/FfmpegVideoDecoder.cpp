@@ -35,10 +35,26 @@ FfmpegVideoDecoder::~FfmpegVideoDecoder() {
 
 std::unique_ptr<FfmpegVideoDecoder> FfmpegVideoDecoder::Open(const std::string& path,
                                                              std::string& error) {
+    return Start(std::make_unique<FfmpegVideoDecoder>(Key{}), path.c_str(), error);
+}
+
+std::unique_ptr<FfmpegVideoDecoder> FfmpegVideoDecoder::Open(
+    std::unique_ptr<platform::AssetStream> source, std::string& error) {
     auto decoder = std::make_unique<FfmpegVideoDecoder>(Key{});
+    decoder->io_ = FfmpegAssetIo::Create(std::move(source));
+    decoder->format_ = decoder->io_ ? avformat_alloc_context() : nullptr;
+    if (!decoder->format_) {
+        error = decoder->io_ ? "out of memory" : "no stream to read";
+        return nullptr;
+    }
+    decoder->format_->pb = decoder->io_->context();
+    return Start(std::move(decoder), "", error);
+}
+
+std::unique_ptr<FfmpegVideoDecoder> FfmpegVideoDecoder::Start(
+    std::unique_ptr<FfmpegVideoDecoder> decoder, const char* url, std::string& error) {
     auto& d = *decoder;
-    if (const int code = avformat_open_input(&d.format_, path.c_str(), nullptr, nullptr);
-        code < 0) {
+    if (const int code = avformat_open_input(&d.format_, url, nullptr, nullptr); code < 0) {
         error = ErrorText(code);
         return nullptr;
     }

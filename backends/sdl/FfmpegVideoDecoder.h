@@ -5,6 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "backends/sdl/FfmpegAssetIo.h"
+#include "platform/AssetReader.h"
+
 struct AVCodecContext;
 struct AVFormatContext;
 struct AVFrame;
@@ -22,6 +25,9 @@ class FfmpegVideoDecoder {
   public:
     // The decoder at the first frame of the file's video stream, or null with the reason.
     static std::unique_ptr<FfmpegVideoDecoder> Open(const std::string& path, std::string& error);
+    // The same over a resource's stream, which is read a piece at a time while it decodes.
+    static std::unique_ptr<FfmpegVideoDecoder> Open(std::unique_ptr<platform::AssetStream> source,
+                                                    std::string& error);
     explicit FfmpegVideoDecoder(Key);
     ~FfmpegVideoDecoder();
     FfmpegVideoDecoder(const FfmpegVideoDecoder&) = delete;
@@ -38,9 +44,12 @@ class FfmpegVideoDecoder {
     bool DecodeNext(std::vector<std::uint8_t>* rgba, int& width, int& height);
 
   private:
+    static std::unique_ptr<FfmpegVideoDecoder> Start(std::unique_ptr<FfmpegVideoDecoder> decoder,
+                                                     const char* url, std::string& error);
     bool ReceiveFrame();
     bool Convert(std::vector<std::uint8_t>& rgba, int& width, int& height);
 
+    std::unique_ptr<FfmpegAssetIo> io_;  // the source when it is a stream, kept past format_
     AVFormatContext* format_ = nullptr;
     AVCodecContext* codec_ = nullptr;
     AVFrame* frame_ = nullptr;

@@ -32,11 +32,11 @@ void FfmpegVideoPlayer::Prepare() {
             "VideoPlayer: Prepare without a clip; set one with SetClip first.");
         return;
     }
-    const auto path = resources_.Find(resource_, engine::ResourceKind::Video);
+    auto source = resources_.Open(resource_, engine::ResourceKind::Video);
     std::string error = "no such file";
     std::unique_ptr<FfmpegVideoDecoder> decoder;
     std::uint64_t count = 0;
-    if (path) decoder = FfmpegVideoDecoder::Open(path->string(), error);
+    if (source) decoder = FfmpegVideoDecoder::Open(std::move(source), error);
     if (decoder) {
         count = decoder->CountFrames();
         if (count == 0) error = "no frame could be decoded";

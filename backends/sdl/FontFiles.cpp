@@ -8,18 +8,19 @@ namespace backends {
 void FontFiles::Use(const engine::Resources& resources) {
     if (resources_ == &resources) return;
     resources_ = &resources;
-    files_.clear();
+    fonts_.clear();
     materials_.clear();
 }
 
-const std::string& FontFiles::FileFor(const engine::Resources& resources,
-                                      const std::string& fontName) {
+const FontBytes& FontFiles::BytesFor(const engine::Resources& resources,
+                                     const std::string& fontName) {
     Use(resources);
-    if (auto it = files_.find(fontName); it != files_.end()) return it->second;
+    if (auto it = fonts_.find(fontName); it != fonts_.end()) return it->second;
     // The resources log a missing name once; the label still shows in the fallback font.
-    const auto path = resources.Find(fontName, engine::ResourceKind::Font);
-    return files_.emplace(fontName, path ? path->string() : std::string(kFallbackFile))
-        .first->second;
+    FontBytes bytes;
+    if (auto loaded = resources.LoadBytes(fontName, engine::ResourceKind::Font))
+        bytes = std::make_shared<const std::vector<std::uint8_t>>(std::move(*loaded));
+    return fonts_.emplace(fontName, std::move(bytes)).first->second;
 }
 
 const GlowMaterial* FontFiles::MaterialFor(const engine::Resources& resources,

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "backends/sdl/FontBytes.h"
 #include "backends/sdl/GlowMaterial.h"
 
 namespace engine {
@@ -13,8 +14,8 @@ class Resources;
 
 namespace backends {
 
-// The font file and glow material behind a label's font and material names, looked up once
-// in the app's resources. A font that is not there falls back to DejaVu Sans.
+// The font bytes and glow material behind a label's font and material names, read once from
+// the app's resources. A font that is not there falls back to DejaVu Sans.
 class FontFiles {
   public:
     static constexpr std::string_view kFallbackFile =
@@ -23,7 +24,8 @@ class FontFiles {
     static constexpr std::string_view kDefaultRichFont = "Fonts/BEBASNEUE REGULAR SDF GLOW";
     static constexpr std::string_view kDefaultPlainFont = "Fonts & Materials/ARIAL SDF";
 
-    const std::string& FileFor(const engine::Resources& resources, const std::string& fontName);
+    // null for a font that is missing or unreadable (logged once): draw in kFallbackFile.
+    const FontBytes& BytesFor(const engine::Resources& resources, const std::string& fontName);
     // nullptr for no material, or one that is missing or unreadable (logged once).
     const GlowMaterial* MaterialFor(const engine::Resources& resources, const std::string& name);
 
@@ -31,7 +33,7 @@ class FontFiles {
     void Use(const engine::Resources& resources);
 
     const engine::Resources* resources_ = nullptr;
-    std::map<std::string, std::string, std::less<>> files_;
+    std::map<std::string, FontBytes, std::less<>> fonts_;
     std::map<std::string, std::optional<GlowMaterial>, std::less<>> materials_;
 };
 

@@ -3,10 +3,10 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <array>
 #include <cmath>
-#include <fstream>
+#include <string_view>
 
+#include "backends/sdl/SdlBytes.h"
 #include "engine/Log.h"
 
 namespace backends {
@@ -29,22 +29,18 @@ double Seconds(std::uint64_t len, int frequency, int channels, Uint16 format) {
     return static_cast<double>(len) / (static_cast<double>(frequency) * channels * bytes);
 }
 
-// Whether the file starts like a sound file the mixer decodes slowly (Ogg, FLAC, MP3), which is
+// Whether the bytes start like a sound file the mixer decodes slowly (Ogg, FLAC, MP3), which is
 // then left to the decoder thread; WAV files are read at once.
 enum class FileKind { Wav, Compressed, Unknown };
 
-FileKind KindOf(const std::string& path) {
-    std::array<char, 12> head{};
-    std::ifstream file(path, std::ios::binary);
-    file.read(head.data(), head.size());
-    const auto got = static_cast<std::size_t>(file.gcount());
-    const std::string_view bytes(head.data(), got);
-    if (got >= 12 && bytes.starts_with("RIFF") && bytes.substr(8, 4) == "WAVE")
+FileKind KindOf(const std::vector<std::uint8_t>& file) {
+    const std::string_view bytes(reinterpret_cast<const char*>(file.data()),
+                                 std::min<std::size_t>(file.size(), 12));
+    if (bytes.size() >= 12 && bytes.starts_with("RIFF") && bytes.substr(8, 4) == "WAVE")
         return FileKind::Wav;
     if (bytes.starts_with("OggS") || bytes.starts_with("fLaC") || bytes.starts_with("ID3"))
         return FileKind::Compressed;
-    if (got >= 2 && static_cast<unsigned char>(head[0]) == 0xFF &&
-        (static_cast<unsigned char>(head[1]) & 0xE0) == 0xE0)
+    if (bytes.size() >= 2 && file[0] == 0xFF && (file[1] & 0xE0) == 0xE0)
         return FileKind::Compressed;
     return FileKind::Unknown;
 }
@@ -95,10 +91,11 @@ void SdlAudioOutput::SetChunk(Clip& clip, SdlClipDecoder::Chunk chunk) const {
         clip.length = Seconds(clip.chunk->alen, frequency, channels, format);
 }
 
-std::optional<SdlAudioOutput::Clip> SdlAudioOutput::LoadChunk(const std::string& path) {
+std::optional<SdlAudioOutput::Clip> SdlAudioOutput::LoadChunk(
+    const std::vector<std::uint8_t>& bytes) {
     Clip clip;
     if (deviceOpen_) {
-        const FileKind kind = KindOf(path);
+        const FileKind kind = KindOf(bytes);
         if (kind == FileKind::Compressed) {
             clip.decoding = true;
             return clip;
@@ -107,7 +104,7 @@ std::optional<SdlAudioOutput::Clip> SdlAudioOutput::LoadChunk(const std::string&
             Mix_SetError("not a sound file");
             return std::nullopt;
         }
-        SdlClipDecoder::Chunk chunk(Mix_LoadWAV(path.c_str()));
+        SdlClipDecoder::Chunk chunk(Mix_LoadWAV_RW(RWFromBytes(bytes), 1));
         if (!chunk) return std::nullopt;
         SetChunk(clip, std::move(chunk));
         return clip;
@@ -116,7 +113,8 @@ std::optional<SdlAudioOutput::Clip> SdlAudioOutput::LoadChunk(const std::string&
     SDL_AudioSpec spec{};
     Uint8* buffer = nullptr;
     Uint32 length = 0;
-    if (SDL_LoadWAV(path.c_str(), &spec, &buffer, &length)) {
+    if (SDL_RWops* source = RWFromBytes(bytes);
+        source && SDL_LoadWAV_RW(source, 1, &spec, &buffer, &length)) {
         clip.length = Seconds(length, spec.freq, spec.channels, spec.format);
         SDL_FreeWAV(buffer);
     }
@@ -125,19 +123,19 @@ std::optional<SdlAudioOutput::Clip> SdlAudioOutput::LoadChunk(const std::string&
 
 SdlAudioOutput::ClipId SdlAudioOutput::LoadClip(std::string_view resource, std::string_view name) {
     if (const auto it = clipIds_.find(resource); it != clipIds_.end()) return it->second;
-    const auto path = resources_.Find(resource, engine::ResourceKind::Audio);
+    auto bytes = resources_.LoadBytes(resource, engine::ResourceKind::Audio);
     std::optional<Clip> clip;
-    if (path) clip = LoadChunk(path->string());
+    if (bytes) clip = LoadChunk(*bytes);
     if (!clip) {
         engine::Debug::LogError("Audio: the clip \"" + std::string(resource) +
                                 "\" could not be loaded" +
-                                (path ? std::string(" (") + Mix_GetError() + ")." : "."));
+                                (bytes ? std::string(" (") + Mix_GetError() + ")." : "."));
         return 0;
     }
     clip->resource = std::string(resource);
     clip->name = std::string(name);
     const ClipId id = ++lastClip_;
-    if (clip->decoding) decoder_->Queue(id, path->string());
+    if (clip->decoding) decoder_->Queue(id, std::move(*bytes));
     clips_.emplace(id, std::move(*clip));
     clipIds_.emplace(std::string(resource), id);
     return id;

@@ -15,7 +15,7 @@
 
 namespace backends {
 
-// The app's sound over SDL_mixer: a clip is a chunk loaded from the resource's file, a source is
+// The app's sound over SDL_mixer: a clip is a chunk loaded from the resource's bytes, a source is
 // one mixer channel. Compressed clips are decoded in the background, and at once when first
 // played or measured. Without a sound device it stays silent: clips still load (WAV files keep
 // their length, other formats have length 0) and sources accept every call but never play.
@@ -64,7 +64,7 @@ class SdlAudioOutput : public platform::AudioOutput {
 
     Source* Find(SourceId source);
     void ApplyVolume(const Source& source) const;
-    std::optional<Clip> LoadChunk(const std::string& path);
+    std::optional<Clip> LoadChunk(const std::vector<std::uint8_t>& bytes);
     // The clip with its chunk in place, waiting for the decoder when needed.
     const Clip* Ready(ClipId clip) const;
     void SetChunk(Clip& clip, SdlClipDecoder::Chunk chunk) const;

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "backends/sdl/SdlBytes.h"
+
 namespace backends {
 
 SdlClipDecoder::SdlClipDecoder() : worker_([this] { Run(); }) {}
@@ -18,17 +20,17 @@ SdlClipDecoder::~SdlClipDecoder() {
     worker_.join();
 }
 
-void SdlClipDecoder::Queue(std::uint32_t id, std::string path) {
+void SdlClipDecoder::Queue(std::uint32_t id, std::vector<std::uint8_t> file) {
     {
         std::lock_guard lock(mutex_);
-        queue_.emplace_back(id, std::move(path));
+        queue_.emplace_back(id, std::move(file));
     }
     changed_.notify_all();
 }
 
-SdlClipDecoder::Done SdlClipDecoder::Decode(const std::string& path) {
+SdlClipDecoder::Done SdlClipDecoder::Decode(const std::vector<std::uint8_t>& file) {
     Done done;
-    done.chunk.reset(Mix_LoadWAV(path.c_str()));
+    done.chunk.reset(Mix_LoadWAV_RW(RWFromBytes(file), 1));
     if (!done.chunk) done.message = Mix_GetError();
     return done;
 }
@@ -39,10 +41,10 @@ SdlClipDecoder::Chunk SdlClipDecoder::Take(std::uint32_t id, std::string& messag
                                      [id](const auto& entry) { return entry.first == id; });
     if (queued != queue_.end()) {
         // Needed now: decode it here rather than wait for the clips queued before it.
-        const std::string path = std::move(queued->second);
+        const std::vector<std::uint8_t> file = std::move(queued->second);
         queue_.erase(queued);
         lock.unlock();
-        Done done = Decode(path);
+        Done done = Decode(file);
         message = std::move(done.message);
         return std::move(done.chunk);
     }
@@ -64,11 +66,11 @@ void SdlClipDecoder::Run() {
             SDL_TLSCleanup();
             return;
         }
-        auto [id, path] = std::move(queue_.front());
+        auto [id, file] = std::move(queue_.front());
         queue_.pop_front();
         busy_.insert(id);
         lock.unlock();
-        Done done = Decode(path);
+        Done done = Decode(file);
         lock.lock();
         busy_.erase(id);
         done_.emplace(id, std::move(done));

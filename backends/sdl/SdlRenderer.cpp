@@ -424,7 +424,8 @@ void SdlRenderer::DrawText(engine::Text& label, const Command& command, float sc
     SdlTextCache::Request request;
     request.text = label.text;
     request.richText = label.richText;
-    request.fontFile = fonts_.FileFor(resources, fontName);
+    request.fontName = fontName;
+    request.fontBytes = fonts_.BytesFor(resources, fontName);
     request.materialName = label.fontMaterial;
     request.material = fonts_.MaterialFor(resources, label.fontMaterial);
     request.pixelSize = static_cast<int>(std::lround(label.fontSize * scale));

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "backends/sdl/FontFiles.h"
+#include "backends/sdl/SdlBytes.h"
 #include "backends/sdl/TextComposer.h"
 #include "engine/Log.h"
 
@@ -30,20 +31,30 @@ SdlTextCache::~SdlTextCache() {
     if (ttfReady_) TTF_Quit();
 }
 
-TTF_Font* SdlTextCache::Font(const std::string& file, int pixelSize, bool bold, int outline) {
-    const auto key = std::make_tuple(file, pixelSize, bold, outline);
-    if (auto it = fonts_.find(key); it != fonts_.end()) return it->second.get();
-    std::unique_ptr<TTF_Font, FontDeleter> font(TTF_OpenFont(file.c_str(), pixelSize));
-    if (!font) {
-        engine::Debug::LogWarning("Renderer: cannot open the font " + file);
-        if (file != FontFiles::kFallbackFile)
-            font.reset(TTF_OpenFont(std::string(FontFiles::kFallbackFile).c_str(), pixelSize));
+TTF_Font* SdlTextCache::Font(const Request& request, int pixelSize, bool bold, int outline) {
+    const std::string fallback(FontFiles::kFallbackFile);
+    const bool own = request.fontBytes != nullptr;
+    const auto key = std::make_tuple(own ? request.fontName : fallback, pixelSize, bold, outline);
+    if (auto it = fonts_.find(key); it != fonts_.end()) return it->second.font.get();
+    OpenFont open;
+    if (own) {
+        open.bytes = request.fontBytes;
+        if (SDL_RWops* source = RWFromBytes(*open.bytes))
+            open.font.reset(TTF_OpenFontRW(source, 1, pixelSize));
+        if (!open.font)
+            engine::Debug::LogWarning("Renderer: cannot open the font " + request.fontName);
     }
-    if (font) {
-        if (bold) TTF_SetFontStyle(font.get(), TTF_STYLE_BOLD);
-        if (outline > 0) TTF_SetFontOutline(font.get(), outline);
+    if (!open.font) {
+        open.bytes.reset();
+        open.font.reset(TTF_OpenFont(fallback.c_str(), pixelSize));
+        if (!open.font && !own)
+            engine::Debug::LogWarning("Renderer: cannot open the font " + fallback);
     }
-    return fonts_.emplace(key, std::move(font)).first->second.get();
+    if (open.font) {
+        if (bold) TTF_SetFontStyle(open.font.get(), TTF_STYLE_BOLD);
+        if (outline > 0) TTF_SetFontOutline(open.font.get(), outline);
+    }
+    return fonts_.emplace(key, std::move(open)).first->second.font.get();
 }
 
 TextLayout SdlTextCache::LayOut(const Request& request, const engine::RichText& rich,
@@ -61,7 +72,7 @@ TextLayout SdlTextCache::LayOut(const Request& request, const engine::RichText& 
     options.color = request.color;
     options.color.a = 255;
     return LayOutRichText(rich, options,
-                          [&](int px, bool bold) { return Font(request.fontFile, px, bold, 0); });
+                          [&](int px, bool bold) { return Font(request, px, bold, 0); });
 }
 
 SdlTextCache::Rendered SdlTextCache::Get(const Request& request) {
@@ -71,7 +82,7 @@ SdlTextCache::Rendered SdlTextCache::Get(const Request& request) {
                        static_cast<Uint32>(request.color.g) << 8 | request.color.b;
     Key key{request.text,
             request.richText,
-            request.fontFile,
+            request.fontName,
             request.materialName,
             request.pixelSize,
             request.maxPixelSize,
@@ -110,7 +121,7 @@ SdlTextCache::Rendered SdlTextCache::Get(const Request& request) {
         }
         Entry entry;
         auto composed = ComposeText(layout, request.material, [&](int px, bool bold, int outline) {
-            return Font(request.fontFile, px, bold, outline);
+            return Font(request, px, bold, outline);
         });
         if (composed.surface) {
             entry.texture.reset(SDL_CreateTextureFromSurface(renderer_, composed.surface.get()));

@@ -10,6 +10,7 @@
 #include <tuple>
 #include <vector>
 
+#include "backends/sdl/FontBytes.h"
 #include "backends/sdl/GlowMaterial.h"
 #include "backends/sdl/RichTextLayout.h"
 
@@ -23,7 +24,8 @@ class SdlTextCache {
     struct Request {
         std::string text;
         bool richText = true;
-        std::string fontFile;
+        std::string fontName;
+        FontBytes fontBytes;  // null: the fallback face
         std::string materialName;
         const GlowMaterial* material = nullptr;  // the material behind materialName
         int pixelSize = 16;
@@ -66,14 +68,18 @@ class SdlTextCache {
     };
     using Key = std::tuple<std::string, bool, std::string, std::string, int, int, int, int, int,
                            int, float, float, Uint32>;
-    TTF_Font* Font(const std::string& file, int pixelSize, bool bold, int outline);
+    // A font opened from its bytes; the bytes go after the font that reads them.
+    struct OpenFont {
+        FontBytes bytes;
+        std::unique_ptr<TTF_Font, FontDeleter> font;
+    };
+    TTF_Font* Font(const Request& request, int pixelSize, bool bold, int outline);
     TextLayout LayOut(const Request& request, const engine::RichText& rich, int pixelSize);
 
     SDL_Renderer* renderer_;
     bool ttfReady_ = false;
     int layouts_ = 0;
-    std::map<std::tuple<std::string, int, bool, int>, std::unique_ptr<TTF_Font, FontDeleter>>
-        fonts_;
+    std::map<std::tuple<std::string, int, bool, int>, OpenFont> fonts_;
     std::map<Key, Entry> texts_;
 };
 

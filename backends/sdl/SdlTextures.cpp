@@ -2,6 +2,7 @@
 
 #include <SDL_image.h>
 
+#include "backends/sdl/SdlBytes.h"
 #include "engine/Log.h"
 #include "engine/Resources.h"
 
@@ -36,8 +37,9 @@ constexpr int kMaxScaledSide = 4096;
 SdlTextures::Entry& SdlTextures::Load(const engine::Resources& resources, const std::string& name) {
     if (auto it = sprites_.find(name); it != sprites_.end()) return it->second;
     Entry entry;
-    if (auto path = resources.Find(name, engine::ResourceKind::Sprite)) {
-        std::unique_ptr<SDL_Surface, SurfaceDeleter> loaded(IMG_Load(path->c_str()));
+    if (const auto bytes = resources.LoadBytes(name, engine::ResourceKind::Sprite)) {
+        std::unique_ptr<SDL_Surface, SurfaceDeleter> loaded;
+        if (SDL_RWops* source = RWFromBytes(*bytes)) loaded.reset(IMG_Load_RW(source, 1));
         if (loaded)
             entry.pixels.reset(SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_ARGB8888, 0));
         if (entry.pixels)

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "backends/common/FolderAssetReader.h"
 #include "backends/desktop/DesktopPermissions.h"
 #include "backends/desktop/FileSettingsStore.h"
 #include "backends/desktop/XdgBrowser.h"
@@ -67,8 +68,7 @@ HeadlessSession::HeadlessSession(const AppOptions& options, std::ostream& trace,
     engine_.screen().height = options.screenHeight;
     engine_.screen().dpi = options.screenDpi;
     engine_.random().Seed(options.seed);
-    for (const fs::path& folder : AssetsDirs())
-        engine_.resources().AddFolder(folder);
+    engine_.resources().SetReader(std::make_unique<backends::FolderAssetReader>(AssetsDirs()));
     engine_.SetSettingsStore(std::make_unique<backends::FileSettingsStore>(dataDir / "settings"));
     engine_.platform().Provide<platform::DeviceInfo>(
         std::make_unique<backends::FixedDeviceInfo>(options.deviceId, options.language));

@@ -2,8 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cstdint>
 #include <cstring>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -12,6 +12,7 @@
 #include "localization/FontInfo.h"
 #include "localization/LocalizationManager.h"
 #include "localization/LocalizeRichText_AddPrefix.h"
+#include "tests/support/AssetFolders.h"
 
 namespace {
 
@@ -23,8 +24,8 @@ struct FontCensus : ::testing::Test {
     kelvan::LocalizationManager* manager = nullptr;
 
     void SetUp() override {
-        engine.resources().AddFolder(KELVAN_SOURCE_ASSETS_DIR);
-        engine.resources().AddFolder(KELVAN_BUILD_ASSETS_DIR);
+        testsupport::UseAssetFolders(engine.resources(),
+                                     {KELVAN_SOURCE_ASSETS_DIR, KELVAN_BUILD_ASSETS_DIR});
         manager =
             &engine.CreateObject("LocalizationManager").AddComponent<kelvan::LocalizationManager>();
     }
@@ -45,26 +46,26 @@ struct FontCensus : ::testing::Test {
 };
 
 // The first bytes of a TrueType, OpenType or font collection file.
-bool LooksLikeAFont(const std::filesystem::path& file) {
-    char head[4] = {};
-    std::ifstream(file, std::ios::binary).read(head, sizeof head);
+bool LooksLikeAFont(platform::AssetStream& file) {
+    std::uint8_t head[4] = {};
+    if (platform::ReadFully(file, head) != sizeof head) return false;
     return std::memcmp(head, "OTTO", 4) == 0 || std::memcmp(head, "ttcf", 4) == 0 ||
            std::memcmp(head, "\0\1\0\0", 4) == 0 || std::memcmp(head, "true", 4) == 0;
 }
 
 TEST_F(FontCensus, EveryFontOfEveryFontSetIsAFontFile) {
     for (const auto* set : FontSets()) {
-        const auto file = engine.resources().Find(set->GetRichTextFont(), ResourceKind::Font);
+        const auto file = engine.resources().Open(set->GetRichTextFont(), ResourceKind::Font);
         ASSERT_TRUE(file) << set->GetRichTextFont();
-        EXPECT_TRUE(LooksLikeAFont(*file)) << *file;
+        EXPECT_TRUE(LooksLikeAFont(*file)) << set->GetRichTextFont();
     }
 }
 
 TEST_F(FontCensus, ThePlainLabelFontIsAFontFile) {
     const auto file =
-        engine.resources().Find(kelvan::LocalizationManager::PLAIN_TEXT_FONT, ResourceKind::Font);
+        engine.resources().Open(kelvan::LocalizationManager::PLAIN_TEXT_FONT, ResourceKind::Font);
     ASSERT_TRUE(file);
-    EXPECT_TRUE(LooksLikeAFont(*file)) << *file;
+    EXPECT_TRUE(LooksLikeAFont(*file)) << kelvan::LocalizationManager::PLAIN_TEXT_FONT;
 }
 
 TEST_F(FontCensus, EveryMaterialIsAGlowDescription) {

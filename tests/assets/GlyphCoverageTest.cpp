@@ -9,12 +9,14 @@
 #include <vector>
 
 #include "backends/sdl/FontFiles.h"
+#include "backends/sdl/SdlBytes.h"
 #include "backends/sdl/Utf8.h"
 #include "engine/Engine.h"
 #include "engine/Resources.h"
 #include "engine/ui/RichTextMarkup.h"
 #include "localization/LocalizationManager.h"
 #include "localization/StringTableParser.h"
+#include "tests/support/AssetFolders.h"
 
 namespace {
 
@@ -44,8 +46,8 @@ struct GlyphCoverage : ::testing::Test {
 
     void SetUp() override {
         ASSERT_EQ(TTF_Init(), 0) << TTF_GetError();
-        engine.resources().AddFolder(KELVAN_SOURCE_ASSETS_DIR);
-        engine.resources().AddFolder(KELVAN_BUILD_ASSETS_DIR);
+        testsupport::UseAssetFolders(engine.resources(),
+                                     {KELVAN_SOURCE_ASSETS_DIR, KELVAN_BUILD_ASSETS_DIR});
         manager =
             &engine.CreateObject("LocalizationManager").AddComponent<kelvan::LocalizationManager>();
     }
@@ -81,12 +83,14 @@ TEST_F(GlyphCoverage, EveryFaceTheAppUsesDrawsEveryCharacterOfItsLanguage) {
         const std::set<char32_t> characters = CharactersOf(language);
         EXPECT_GT(characters.size(), 40u) << language << ": the table seems empty";
         for (const std::string& face : FacesOf(language)) {
-            const std::string& file = fonts.FileFor(engine.resources(), face);
-            EXPECT_NE(file, backends::FontFiles::kFallbackFile)
-                << face << " is missing: labels would fall back";
+            const backends::FontBytes& file = fonts.BytesFor(engine.resources(), face);
+            EXPECT_TRUE(file) << face << " is missing: labels would fall back";
+            const std::string fallback(backends::FontFiles::kFallbackFile);
             for (const int px : kPixelSizes) {
-                std::unique_ptr<TTF_Font, FontDeleter> font(TTF_OpenFont(file.c_str(), px));
-                ASSERT_TRUE(font) << file;
+                std::unique_ptr<TTF_Font, FontDeleter> font(
+                    file ? TTF_OpenFontRW(backends::RWFromBytes(*file), 1, px)
+                         : TTF_OpenFont(fallback.c_str(), px));
+                ASSERT_TRUE(font) << face;
                 std::string missing, blank;
                 for (const char32_t c : characters) {
                     if (c == '\n' || c == '\r' || c == '\t') continue;

@@ -25,8 +25,10 @@
 #include "backends/headless/ScriptedPermissions.h"
 #include "backends/sdl/FfmpegVideoDecoder.h"
 #include "backends/sdl/SdlAudioOutput.h"
+#include "backends/sdl/SdlBytes.h"
 #include "engine/Engine.h"
 #include "engine/Resources.h"
+#include "tests/support/AssetFolders.h"
 #include "video/IntroVideoController.h"
 #include "video/IntroVideoScene.h"
 
@@ -46,8 +48,7 @@ constexpr std::uint64_t kTutorialFrames = 600;
 constexpr std::uint64_t kSurfaceFrames = 90;
 
 void AddAssetFolders(engine::Resources& resources) {
-    resources.AddFolder(KELVAN_SOURCE_ASSETS_DIR);
-    resources.AddFolder(KELVAN_BUILD_ASSETS_DIR);
+    testsupport::UseAssetFolders(resources, {KELVAN_SOURCE_ASSETS_DIR, KELVAN_BUILD_ASSETS_DIR});
 }
 
 std::string Listed(const std::vector<std::string>& names) {
@@ -204,12 +205,12 @@ class MediaSounds : public ::testing::Test {
     static std::optional<Decoded> Decode(const std::string& resource) {
         if (!output_->HasDevice()) return std::nullopt;
         const auto clip = output_->LoadClip(resource, resource);
-        const auto path = resources_->Find(resource, ResourceKind::Audio);
-        if (clip == 0 || !path) return std::nullopt;
+        const auto file = resources_->LoadBytes(resource, ResourceKind::Audio);
+        if (clip == 0 || !file) return std::nullopt;
         Decoded decoded;
         decoded.seconds = output_->ClipLength(clip);
-        std::unique_ptr<Mix_Chunk, void (*)(Mix_Chunk*)> chunk(Mix_LoadWAV(path->c_str()),
-                                                               Mix_FreeChunk);
+        std::unique_ptr<Mix_Chunk, void (*)(Mix_Chunk*)> chunk(
+            Mix_LoadWAV_RW(backends::RWFromBytes(*file), 1), Mix_FreeChunk);
         if (!chunk) return std::nullopt;
         // The mixer's format is signed 16-bit.
         const auto* samples = reinterpret_cast<const std::int16_t*>(chunk->abuf);
@@ -332,10 +333,10 @@ class MediaVideos : public ::testing::TestWithParam<VideoCase> {
     std::unique_ptr<backends::FfmpegVideoDecoder> Open() {
         engine::Resources resources;
         AddAssetFolders(resources);
-        const auto path = resources.Find(GetParam().resource, ResourceKind::Video);
-        if (!path) return nullptr;
+        auto stream = resources.Open(GetParam().resource, ResourceKind::Video);
+        if (!stream) return nullptr;
         std::string error;
-        auto decoder = backends::FfmpegVideoDecoder::Open(path->string(), error);
+        auto decoder = backends::FfmpegVideoDecoder::Open(std::move(stream), error);
         EXPECT_TRUE(decoder) << GetParam().resource << ": " << error;
         return decoder;
     }
@@ -384,5 +385,49 @@ INSTANTIATE_TEST_SUITE_P(AppVideos, MediaVideos,
                              const std::string name = info.param.resource;
                              return name.substr(name.find('/') + 1);
                          });
+
+// A resource's stream that counts what its reader takes from it.
+class CountingStream : public platform::AssetStream {
+  public:
+    struct Counts {
+        std::uint64_t bytes = 0;
+        std::size_t largestRead = 0;
+    };
+    CountingStream(std::unique_ptr<platform::AssetStream> inner, std::shared_ptr<Counts> counts)
+        : inner_(std::move(inner)), counts_(std::move(counts)) {}
+    std::uint64_t Size() const override { return inner_->Size(); }
+    std::uint64_t Tell() const override { return inner_->Tell(); }
+    bool Seek(std::uint64_t offset) override { return inner_->Seek(offset); }
+    std::size_t Read(std::span<std::uint8_t> into) override {
+        const std::size_t got = inner_->Read(into);
+        counts_->bytes += got;
+        counts_->largestRead = std::max(counts_->largestRead, into.size());
+        return got;
+    }
+
+  private:
+    std::unique_ptr<platform::AssetStream> inner_;
+    std::shared_ptr<Counts> counts_;
+};
+
+// The tutorial is the one large resource: it is read a piece at a time as it plays.
+TEST(MediaStreaming, TheTutorialShowsItsFirstFramesHavingReadOnlyAPartOfIt) {
+    engine::Resources resources;
+    AddAssetFolders(resources);
+    auto file = resources.Open("Video/TutorialVideo", ResourceKind::Video);
+    ASSERT_TRUE(file);
+    const std::uint64_t size = file->Size();
+    auto counts = std::make_shared<CountingStream::Counts>();
+    std::string error;
+    auto decoder = backends::FfmpegVideoDecoder::Open(
+        std::make_unique<CountingStream>(std::move(file), counts), error);
+    ASSERT_TRUE(decoder) << error;
+    std::vector<std::uint8_t> rgba;
+    int width = 0, height = 0;
+    for (int frame = 0; frame < 30; ++frame)
+        ASSERT_TRUE(decoder->DecodeNext(&rgba, width, height)) << "frame " << frame;
+    EXPECT_LT(counts->bytes, size / 4) << "a second of a " << size << "-byte video";
+    EXPECT_LE(counts->largestRead, std::size_t{64} << 10);
+}
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "menus/MenuPanelController.h"
 #include "pairing/SearchingPopupController.h"
 #include "scenario/AppOptions.h"
+#include "tests/support/AssetFolders.h"
 #include "tests/support/TempFolder.h"
 #include "toylink/BatteryLevelController_TopLine.h"
 #include "ui/SpriteAnimation.h"
@@ -100,9 +101,8 @@ class SpriteCensus : public ::testing::Test {
         kelvan::AppOptions options;
         options.dataDir = (data_ / "data").string();
         session_ = std::make_unique<kelvan::HeadlessSession>(options, trace_);
-        lookup_.AddFolder(KELVAN_SOURCE_ASSETS_DIR);
-        lookup_.AddFolder(KELVAN_BUILD_ASSETS_DIR);
-        rasterised_.AddFolder(KELVAN_BUILD_ASSETS_DIR);
+        testsupport::UseAssetFolders(lookup_, {KELVAN_SOURCE_ASSETS_DIR, KELVAN_BUILD_ASSETS_DIR});
+        testsupport::UseAssetFolders(rasterised_, {KELVAN_BUILD_ASSETS_DIR});
     }
 
     engine::Engine& engine() { return session_->engine(); }

@@ -14,6 +14,7 @@
 #include "audio/AudioResources.h"
 #include "localization/LocalizationManager.h"
 #include "tests/audio/AudioTestSupport.h"
+#include "tests/support/AssetFolders.h"
 
 namespace {
 
@@ -120,7 +121,7 @@ class TableFolder {
 class VoiceLanguageTest : public audiotest::AudioEngineTest {
   protected:
     VoiceLanguageTest() {
-        engine.resources().AddFolder(tables.path());
+        testsupport::UseAssetFolders(engine.resources(), {tables.path()});
         localization =
             &engine.CreateObject("LocalizationManager").AddComponent<kelvan::LocalizationManager>();
     }

@@ -7,6 +7,7 @@
 #include "Recorder.h"
 #include "engine/Engine.h"
 #include "engine/TypeName.h"
+#include "tests/support/AssetFolders.h"
 
 namespace {
 
@@ -57,7 +58,7 @@ struct ResourcesTest : ::testing::Test {
         std::ofstream(root / "Logo.png", std::ios::binary)
             .write(reinterpret_cast<const char*>(png), sizeof png);
         std::ofstream(root / "Broken.png") << "not a png";
-        resources.AddFolder(root);
+        testsupport::UseAssetFolders(resources, {root});
     }
     void TearDown() override { fs::remove_all(root); }
 };

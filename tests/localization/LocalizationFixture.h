@@ -13,6 +13,7 @@
 #include "engine/Event.h"
 #include "engine/Log.h"
 #include "localization/LocalizationManager.h"
+#include "tests/support/AssetFolders.h"
 
 namespace localizationtest {
 
@@ -53,7 +54,7 @@ struct LocalizationFixture : ::testing::Test {
                   test->name() + "-" + std::to_string(::getpid()));
         std::filesystem::remove_all(assets);
         std::filesystem::create_directories(assets / "Localization");
-        engine.resources().AddFolder(assets);
+        testsupport::UseAssetFolders(engine.resources(), {assets});
         manager =
             &engine.CreateObject("LocalizationManager").AddComponent<kelvan::LocalizationManager>();
         voiceOverSubscription_ = engine::ScopedSubscription(manager->VoiceOverReloadRequested,

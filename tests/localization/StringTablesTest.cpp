@@ -11,6 +11,7 @@
 
 #include "LocalizationFixture.h"
 #include "localization/StringTableParser.h"
+#include "tests/support/AssetFolders.h"
 
 namespace localizationtest {
 namespace {
@@ -139,7 +140,9 @@ TEST(StringTables, LanguageButtonShowsEachLanguageInItsOwnName) {
 }
 
 struct ShippedTables : LocalizationFixture {
-    ShippedTables() { engine.resources().AddFolder(KELVAN_ASSETS_DIR); }
+    ShippedTables() {
+        testsupport::UseAssetFolders(engine.resources(), {assets, KELVAN_ASSETS_DIR});
+    }
 };
 
 TEST_F(ShippedTables, EachLanguageLoadsThroughTheManagerWithEveryKey) {

@@ -10,6 +10,7 @@
 #include "engine/Log.h"
 #include "tests/backends/LogCapture.h"
 #include "tests/sdl/MediaWavFile.h"
+#include "tests/support/AssetFolders.h"
 #include "tests/support/TempFolder.h"
 
 namespace {
@@ -23,7 +24,7 @@ class SdlAudioOutputTest : public ::testing::Test {
   protected:
     SdlAudioOutputTest() {
         ::setenv("SDL_AUDIODRIVER", "dummy", 1);
-        resources.AddFolder(folder.Path());
+        testsupport::UseAssetFolders(resources, {folder.Path()});
         std::filesystem::create_directories(folder / "Audio");
         // Long enough that no test sees it end by itself.
         sdltest::WriteWav(folder / "Audio/Beep.wav", {22050, 1, 16, 88200});
@@ -215,7 +216,7 @@ class SilentSdlAudioOutputTest : public ::testing::Test {
   protected:
     SilentSdlAudioOutputTest() {
         ::setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
-        resources.AddFolder(folder.Path());
+        testsupport::UseAssetFolders(resources, {folder.Path()});
         std::filesystem::create_directories(folder / "Audio");
         // Long enough that no test sees it end by itself.
         sdltest::WriteWav(folder / "Audio/Beep.wav", {22050, 1, 16, 88200});

@@ -9,6 +9,7 @@
 #include "engine/Log.h"
 #include "tests/backends/LogCapture.h"
 #include "tests/sdl/MediaTestVideo.h"
+#include "tests/support/AssetFolders.h"
 #include "tests/support/TempFolder.h"
 
 namespace {
@@ -24,7 +25,7 @@ constexpr int kRate = 10;
 class FfmpegVideoPlayerTest : public ::testing::Test {
   protected:
     FfmpegVideoPlayerTest() {
-        resources.AddFolder(folder.Path());
+        testsupport::UseAssetFolders(resources, {folder.Path()});
         std::filesystem::create_directories(folder / "Video");
         std::string error;
         encoded = sdltest::WriteGreyVideo(folder / "Video/Grey.mp4", kFrames, kRate, error);

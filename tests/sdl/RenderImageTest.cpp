@@ -5,6 +5,7 @@
 
 #include "RenderFixture.h"
 #include "engine/ui/CanvasGroup.h"
+#include "tests/support/AssetFolders.h"
 #include "tests/support/TempFolder.h"
 
 namespace sdltest {
@@ -130,7 +131,7 @@ TEST_F(RenderFixture, SpriteFileDrawsTintedByTheColour) {
         SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_ARGB8888), freeSurface);
     SDL_FillRect(picture.get(), nullptr, 0xFFFFFF00u);  // opaque yellow
     ASSERT_EQ(IMG_SavePNG(picture.get(), (assets / "Yellow.png").c_str()), 0);
-    engine.resources().AddFolder(assets.Path());
+    testsupport::UseAssetFolders(engine.resources(), {assets.Path()});
     auto& plain = MakeImage("Plain", engine::Color::White(), {60, 60}, {-60, 0});
     plain.sprite = "Yellow";
     auto& tinted = MakeImage("Tinted", kRed, {60, 60}, {60, 0});

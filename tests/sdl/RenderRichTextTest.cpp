@@ -7,6 +7,7 @@
 #include "RenderFixture.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/TextLinks.h"
+#include "tests/support/AssetFolders.h"
 #include "tests/support/TempFolder.h"
 
 namespace sdltest {
@@ -186,7 +187,7 @@ struct GlowFixture : RichTextFixture {
         std::ofstream(assets / "Fonts/Test GLOW.json")
             << R"({"glow": "#FF00FF", "passes": [{"outline": 20, "alpha": 90}, {"outline": 8, "alpha": 255}]})";
         std::ofstream(assets / "Fonts/Broken GLOW.json") << "{\"glow\": 12, ";
-        engine.resources().AddFolder(assets.Path());
+        testsupport::UseAssetFolders(engine.resources(), {assets.Path()});
     }
 };
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "RenderFixture.h"
+#include "tests/support/AssetFolders.h"
 #include "tests/support/TempFolder.h"
 
 namespace sdltest {
@@ -24,7 +25,7 @@ struct SpriteFixture : RenderFixture {
         const SDL_Rect left{0, 0, 32, 64};
         SDL_FillRect(picture.get(), &left, 0xFF0000FFu);
         ASSERT_EQ(IMG_SavePNG(picture.get(), (assets / "Halves.png").c_str()), 0);
-        engine.resources().AddFolder(assets.Path());
+        testsupport::UseAssetFolders(engine.resources(), {assets.Path()});
     }
     engine::Image& MakeSprite(const std::string& name, engine::Vector2 size, engine::Vector2 at) {
         auto& image = MakeImage(name, engine::Color::White(), size, at);

@@ -8,6 +8,7 @@
 #include "backends/sdl/SdlVideoTextures.h"
 #include "engine/Resources.h"
 #include "tests/sdl/MediaTestVideo.h"
+#include "tests/support/AssetFolders.h"
 #include "tests/support/TempFolder.h"
 
 namespace {
@@ -21,7 +22,7 @@ constexpr int kSize = 32;
 class VideoTexturesTest : public ::testing::Test {
   protected:
     VideoTexturesTest() {
-        resources.AddFolder(folder.Path());
+        testsupport::UseAssetFolders(resources, {folder.Path()});
         std::filesystem::create_directories(folder / "Video");
         std::string error;
         EXPECT_TRUE(sdltest::WriteGreyVideo(folder / "Video/Grey.mp4", kFrames, kRate, error))
