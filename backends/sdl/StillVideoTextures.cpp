@@ -1,6 +1,7 @@
 #include "backends/sdl/StillVideoTextures.h"
 
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "engine/Log.h"
@@ -26,8 +27,8 @@ SDL_Texture* StillVideoTextures::Texture(std::uint64_t id) {
     if (entry.failed) return nullptr;
     if (!entry.decoder) {
         std::string error = "no such file";
-        if (const auto file = resources_.Find(entry.clip, engine::ResourceKind::Video))
-            entry.decoder = FfmpegVideoDecoder::Open(file->string(), error);
+        if (auto stream = resources_.Open(entry.clip, engine::ResourceKind::Video))
+            entry.decoder = FfmpegVideoDecoder::Open(std::move(stream), error);
         if (!entry.decoder) {
             engine::Debug::LogWarning("Screenshot: no picture of the video \"" + entry.clip +
                                       "\" (" + error + ").");

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "backends/sdl/FfmpegVideoDecoder.h"
@@ -40,12 +41,12 @@ inline CellMeans MeansOf(const std::vector<Uint32>& pixels, int width, int heigh
     return means;
 }
 
-// The frame of the video file shown at this many seconds into it, as 0xRRGGBB pixels, rows top
-// down; empty when it cannot be read.
-inline std::vector<Uint32> DecodeFrameAt(const std::filesystem::path& file, double seconds,
-                                         int& width, int& height) {
+// The frame of the video shown at this many seconds into it, as 0xRRGGBB pixels, rows top
+// down; empty when it cannot be read. The source is a file path or a resource's stream.
+template <typename Source>
+std::vector<Uint32> DecodeFrameAt(Source source, double seconds, int& width, int& height) {
     std::string error;
-    auto decoder = backends::FfmpegVideoDecoder::Open(file.string(), error);
+    auto decoder = backends::FfmpegVideoDecoder::Open(std::move(source), error);
     if (!decoder) return {};
     const auto index = static_cast<std::int64_t>(std::floor(seconds * decoder->FrameRate() + 1e-6));
     std::vector<std::uint8_t> rgba;

@@ -46,14 +46,14 @@ Shown WhatTheDisplayShows(AppWindow& app, const std::string& display, const std:
     if (!object) return shown;
     const SDL_Rect rect = app.ScreenRect(*object);
     shown.drawn = MeansOf(app.Pixels(rect), rect.w, rect.h);
-    const auto file = app.engine().resources().Find(clip, engine::ResourceKind::Video);
+    auto file = app.engine().resources().Open(clip, engine::ResourceKind::Video);
     EXPECT_TRUE(file) << clip;
     if (!file) return shown;
     const std::int64_t frame = player.CurrentFrame();
     EXPECT_GT(frame, 0) << clip << " plays";
     int width = 0, height = 0;
-    const auto pixels =
-        DecodeFrameAt(*file, static_cast<double>(frame) / player.FrameRate(), width, height);
+    const auto pixels = DecodeFrameAt(
+        std::move(file), static_cast<double>(frame) / player.FrameRate(), width, height);
     EXPECT_FALSE(pixels.empty()) << clip << " frame " << frame;
     if (!pixels.empty()) shown.file = MeansOf(pixels, width, height);
     return shown;
