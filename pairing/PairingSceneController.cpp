@@ -259,6 +259,8 @@ void PairingSceneController::OnStateTimeout() {
             break;
         case pairingState::CONNECTING_STATE:
             PlatformLog("Connecting timeout");
+            // A connection given up on is closed, so the toy advertises to the next search.
+            Link()->CancelConnection();
             ToyNotDetected();
             break;
         default:
@@ -509,6 +511,8 @@ void PairingSceneController::StartPairingProcessFromButtonClick() {
     hasToyNotDetectedPopupBeenShown = false;
     secElapsedSincePairingStarted = 0;
     timeout = TOY_DETECT_TIMEOUT;
+    // Searching again always scans anew, whatever the last search left behind.
+    link->SetCanScanForToy(true);
     // Comes back through SetBLEStartingState and StartPairingProcess.
     link->StartBLE();
 }
@@ -519,6 +523,7 @@ void PairingSceneController::PlayWithoutToy() {
     state = pairingState::EXITING_STATE;
     if (BLEManager* link = Link()) {
         link->SetDisconnectOnPause(true);
+        link->CancelConnection();
         if (IsBluetoothOn()) link->SetCanScanForToy(true);
     }
     const std::string active = ActiveSceneName();

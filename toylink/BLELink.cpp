@@ -1,5 +1,6 @@
 // The link's life: start, scan, connect, subscribe, keep alive, lose and restart.
 #include <algorithm>
+#include <utility>
 
 #include "engine/Engine.h"
 #include "engine/Log.h"
@@ -112,6 +113,9 @@ void BLEManager::ResetLink() {
 void BLEManager::StartBLE() {
     if (_isStartBLERunning) return;
     _isStartBLERunning = true;
+    // Forgetting a connection under way would leave the plug-in holding it, and a toy held
+    // there does not advertise to the next scan.
+    CancelConnection();
     _isSubscribed = false;
     ResetLink();
     _AllowDisconnectOnPause = true;
@@ -183,14 +187,20 @@ void BLEManager::DiscoverCharacteristics() {
     PlatformLog("DiscoverCharacteristics");
     auto* central = Central();
     if (!central) return;
+    _isConnecting = true;
+    const std::uint64_t attempt = ++_connectionAttempt;
     central->ConnectToPeripheral(
         _deviceAddress, Guarded([](const std::string& address) {
             engine::Debug::Log("CONNECTION Connected callback for " + address);
         }),
         nullptr,
-        Guarded([this](const std::string& address, const std::string& service,
-                       const std::string& c) { OnCharacteristic(address, service, c); }),
-        Guarded([this](const std::string& address) { OnConnectionLost(address); }));
+        Guarded([this, attempt](const std::string& address, const std::string& service,
+                                const std::string& c) {
+            if (attempt == _connectionAttempt) OnCharacteristic(address, service, c);
+        }),
+        Guarded([this, attempt](const std::string& address) {
+            if (attempt == _connectionAttempt) OnConnectionLost(address);
+        }));
 }
 
 void BLEManager::OnCharacteristic(const std::string& address, const std::string& service,
@@ -224,6 +234,7 @@ engine::Routine BLEManager::SubscribeCharacteristics() {
                                          if (address == _deviceAddress) DataReceived(data);
                                      }));
     _isConnected = true;
+    _isConnecting = false;
     IsManualDisconnect = false;
     engine::Debug::Log(std::string("BLEManager/SubscribeCharacteristics _isConnected=") +
                        B(_isConnected));
@@ -236,6 +247,7 @@ void BLEManager::OnConnectionLost(const std::string& address) {
     LogOutString("CONNECTION ConnectionDisconnectedScanAgain " + address);
     // A loss during the subscription delay must not bring the link up afterwards.
     StopRoutine("SubscribeCharacteristics");
+    _isConnecting = false;
     if (_isConnected) Invoke(ToyDisconnectedCallback);
     if (_isSubscribed)
         if (auto* central = Central())
@@ -254,6 +266,24 @@ engine::Routine BLEManager::DelayStartBLE() {
         static_cast<float>(BLEConstants::SEC_DELAY_BEFORE_START_BLE_AFTER_REGAINING_FOCUS)};
     engine::Debug::Log("CONNECTION BLEManager DelayStartBLE starting BLE");
     StartBLE();
+}
+
+void BLEManager::CancelConnection() {
+    if (!_isConnecting) return;
+    _isConnecting = false;
+    ++_connectionAttempt;
+    StopRoutine("SubscribeCharacteristics");
+    const std::string address = std::exchange(_deviceAddress, {});
+    _foundSubscribeID = false;
+    _foundWriteID = false;
+    _isSubscribed = false;
+    canScanForToy = true;
+    engine::Debug::Log("CONNECTION: giving up connecting to " + address);
+    if (auto* central = Central())
+        central->DisconnectPeripheral(
+            address, Guarded([](const std::string& closed) {
+                engine::Debug::Log("CONNECTION: gave up connecting to " + closed);
+            }));
 }
 
 void BLEManager::DisconnectDevice() {
@@ -349,7 +379,9 @@ void BLEManager::OnPluginError(const std::string& error) {
         _BLEIsInitialize = false;
         if (auto* central = Central())
             central->DeInitialize(Guarded([this] { _BLEHWIsOn = BLE_HW_STATE::BLE_HW_OFF; }));
-        if (_isConnected) {
+        // A connection under way is lost as well: the plug-in has just been shut down, so it
+        // will not report the drop itself.
+        if (_isConnected || _isConnecting) {
             _isConnected = false;
             OnConnectionLost(_deviceAddress);
         }

@@ -1,7 +1,8 @@
 #pragma once
 
 // BLEManager, the one long-lived link to the toy. Index:
-//  - lifecycle: StartBLE, StartScanningForToy, StopBLEConnection, DisconnectDevice (BLELink.cpp)
+//  - lifecycle: StartBLE, StartScanningForToy, CancelConnection, StopBLEConnection,
+//    DisconnectDevice (BLELink.cpp)
 //  - messages: DataReceived, the kept toy state and the events (BLEMessages.cpp)
 //  - commands: one operation per toy command, SendData2Toy (BLECommands.cpp)
 //  - the link log: LogOutString, LogDataReceived, LogValue
@@ -64,6 +65,9 @@ class BLEManager : public engine::SceneSingleton<BLEManager> {
     void StartBLE(bool overrideIsStartBLERunning);
     void StartScanningForToy();
     void StopScanning();
+    // Gives up a connection that is not up yet: the plug-in closes it, what it still reports
+    // is ignored and a new scan may start. A link that is up, or none, is left alone.
+    void CancelConnection();
     void StopBLEConnection();
     void DisconnectDevice();
     void EnableAppMode(bool enable);
@@ -231,6 +235,10 @@ class BLEManager : public engine::SceneSingleton<BLEManager> {
     bool _foundWriteID = false;
     bool _isSubscribed = false;
     bool _isConnected = false;
+    // A connection has been asked for and is neither up, lost nor given up yet.
+    bool _isConnecting = false;
+    // Numbers each connection asked for, so that the callbacks of an abandoned one are stale.
+    std::uint64_t _connectionAttempt = 0;
     bool _isShuttingDown = false;
     bool _AllowDisconnectOnPause = true;
     std::string fullMobileDeviceID;

@@ -6,9 +6,9 @@
 #include <thread>
 #include <vector>
 
-#include "backends/bluez/BluezCentral.h"
 #include "engine/Engine.h"
 #include "tests/bluez/FakeBluezBus.h"
+#include "tests/bluez/LinkHarness.h"
 #include "tests/support/RecordingCentral.h"
 #include "toylink/BLEManager.h"
 
@@ -21,11 +21,7 @@ using Bytes = std::vector<std::uint8_t>;
 class BluezLink : public ::testing::Test {
   protected:
     void SetUp() override {
-        auto central = std::make_unique<backends::BluezCentral>(engine.mainThread(), "");
-        engine.platform().Provide<platform::BluetoothAdapter>(
-            std::make_unique<backends::BluezBluetoothAdapter>(*central));
-        recorder = &engine.platform().Emplace<platform::BleCentral, testsupport::RecordingCentral>(
-            engine, std::move(central));
+        recorder = &ProvideBluezCentral(engine);
         link = &engine.CreateObject("BLEManager").AddComponent<kelvan::BLEManager>();
         engine.StepFrames(1);
         link->StartBLE();
@@ -35,16 +31,8 @@ class BluezLink : public ::testing::Test {
         ASSERT_TRUE(FramesUntil([&] { return link->IsConnectedToToy(); }));
     }
 
-    // Frames with a pause for the bus thread, until the condition holds or a generous
-    // deadline passes.
     bool FramesUntil(const std::function<bool()>& done) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(15);
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > deadline) return false;
-            engine.StepFrames(1);
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return true;
+        return blueztest::FramesUntil(engine, done);
     }
 
     FakeBluezBus bus;

@@ -91,9 +91,17 @@ class CentralHarness {
                 notifications.push_back(data);
             });
     }
-    void Write(const std::string& address, std::vector<std::uint8_t> data) {
+    void Write(const std::string& address, std::vector<std::uint8_t> data,
+               bool withResponse = false) {
         central->WriteCharacteristic(address, kService, kWrite, data, static_cast<int>(data.size()),
-                                     false, [this](const std::string&) { ++written; });
+                                     withResponse, [this](const std::string&) { ++written; });
+    }
+    // The position of the first event that is the line, or of the end.
+    std::size_t IndexOf(const std::string& line) const {
+        std::size_t i = 0;
+        while (i < events.size() && events[i] != line)
+            ++i;
+        return i;
     }
 
     // Started, found, connected and discovered; subscribed when asked.

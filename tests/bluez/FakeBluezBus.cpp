@@ -141,6 +141,55 @@ void FakeBluezBus::SetRadio(bool on) {
     control_->callMethod("SetRadio").onInterface("org.kelvan.FakeBluez1").withArguments(on);
 }
 
+void FakeBluezBus::SetRadioOffOrder(const std::string& order) {
+    control_->callMethod("SetRadioOffOrder")
+        .onInterface("org.kelvan.FakeBluez1")
+        .withArguments(order);
+}
+
+void FakeBluezBus::RemoveAdapter() {
+    control_->callMethod("RemoveAdapter").onInterface("org.kelvan.FakeBluez1");
+}
+
+void FakeBluezBus::RestoreAdapter() {
+    control_->callMethod("RestoreAdapter").onInterface("org.kelvan.FakeBluez1");
+}
+
+void FakeBluezBus::ResolveServicesAfter(double seconds) {
+    control_->callMethod("ResolveServicesAfter")
+        .onInterface("org.kelvan.FakeBluez1")
+        .withArguments(seconds);
+}
+
+void FakeBluezBus::HoldWriteResponses(bool hold) {
+    control_->callMethod("HoldWriteResponses")
+        .onInterface("org.kelvan.FakeBluez1")
+        .withArguments(hold);
+}
+
+std::map<sdbus::ObjectPath, FakeBluezBus::Interfaces> FakeBluezBus::ManagedObjects() {
+    auto root = sdbus::createProxy(*connection_, "org.bluez", "/");
+    std::map<sdbus::ObjectPath, Interfaces> objects;
+    root->callMethod("GetManagedObjects")
+        .onInterface("org.freedesktop.DBus.ObjectManager")
+        .storeResultsTo(objects);
+    return objects;
+}
+
+bool FakeBluezBus::DeviceConnected(const std::string& address) {
+    for (auto& [path, interfaces] : ManagedObjects()) {
+        const auto device = interfaces.find("org.bluez.Device1");
+        if (device == interfaces.end()) continue;
+        const auto& properties = device->second;
+        const auto a = properties.find("Address");
+        const auto connected = properties.find("Connected");
+        if (a != properties.end() && a->second.get<std::string>() == address &&
+            connected != properties.end())
+            return connected->second.get<bool>();
+    }
+    return false;
+}
+
 std::vector<FakeBluezBus::Receipt> FakeBluezBus::TakeReceived() {
     std::vector<sdbus::Struct<std::int64_t, std::vector<std::uint8_t>, bool>> raw;
     control_->callMethod("TakeReceived").onInterface("org.kelvan.FakeBluez1").storeResultsTo(raw);

@@ -3,6 +3,7 @@
 #include <sys/types.h>
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -28,6 +29,17 @@ class FakeBluezBus {
     sdbus::IProxy& control() { return *control_; }
     void Toy(const std::string& action);
     void SetRadio(bool on);
+    // "links-first" or "powered-first": what a radio switched off reports first.
+    void SetRadioOffOrder(const std::string& order);
+    void RemoveAdapter();
+    void RestoreAdapter();
+    // Seconds from a connection being up to its services resolving; below 0 for never.
+    void ResolveServicesAfter(double seconds);
+    void HoldWriteResponses(bool hold);
+    // The device's Connected as BlueZ shows it; false for a device it does not show.
+    bool DeviceConnected(const std::string& address);
+    using Interfaces = std::map<std::string, std::map<std::string, sdbus::Variant>>;
+    std::map<sdbus::ObjectPath, Interfaces> ManagedObjects();
     // Ends the fake, as bluetoothd ending would.
     void StopFake();
 

@@ -37,6 +37,7 @@ class HandPlayedCentral : public platform::BleCentral {
     int scans = 0;
     int stopScans = 0;
     std::vector<double> scanTimes;
+    std::vector<std::string> disconnects;
     std::vector<Write> writes;
     std::vector<std::string> logs;
 
@@ -103,6 +104,7 @@ class HandPlayedCentral : public platform::BleCentral {
         if (onConnected) onConnected(address);
     }
     void DisconnectPeripheral(const std::string& address, AddressCallback done) override {
+        disconnects.push_back(address);
         if (done) done(address);
     }
     void SubscribeCharacteristic(const std::string&, const std::string&, const std::string&,

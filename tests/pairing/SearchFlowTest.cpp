@@ -88,6 +88,76 @@ TEST_F(SearchFlow, AToyFoundButNeverConnectedEndsInTheFailurePopupTenSecondsLate
     EXPECT_THAT(central->logs, ::testing::Contains("Connecting timeout"));
 }
 
+// Searching again from each point a search can have stalled at: the plug-in lets go of a
+// connection still under way, and a new scan finds the toy.
+struct SearchAgainCase {
+    const char* name;
+    double toyFoundAt;  // seconds after the scene start; below 0 for never
+    double clickAt;
+    pairingState stateAtClick;
+    std::vector<std::string> disconnectsAtClick;
+};
+
+void PrintTo(const SearchAgainCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class SearchAgain : public HandPlayedPairing,
+                    public ::testing::WithParamInterface<SearchAgainCase> {};
+
+TEST_P(SearchAgain, AlwaysScansAnewAndFindsTheToy) {
+    OpenPairingOverSplash();
+    const double start = Now();
+    if (GetParam().toyFoundAt >= 0) {
+        engine.StepSeconds(GetParam().toyFoundAt);
+        central->ReportToy();  // no characteristics follow
+    }
+    engine.StepSeconds(start + GetParam().clickAt - Now());
+    ASSERT_EQ(controller().state, GetParam().stateAtClick);
+    ASSERT_TRUE(Shown("toyNotDetectedPopup"));
+    EXPECT_EQ(central->disconnects, GetParam().disconnectsAtClick);
+
+    ASSERT_TRUE(ui.Click("StartPairingProcessFromButtonClick"));
+    EXPECT_EQ(central->disconnects,
+              (GetParam().toyFoundAt >= 0 ? std::vector<std::string>{"C0:FF:EE:00:00:01"}
+                                          : std::vector<std::string>{}))
+        << "a connection under way is closed once";
+    EXPECT_EQ(central->scans, 2);
+    central->ReportToy();
+    central->DiscoverToy();
+    engine.StepSeconds(0.6);
+    EXPECT_EQ(controller().state, pairingState::EXITING_STATE);
+    EXPECT_TRUE(link().IsConnectedToToy());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SearchAgain,
+    ::testing::Values(
+        SearchAgainCase{"AfterTheScanningTimeout", -1, 15.5, pairingState::TIMEOUT_STATE, {}},
+        SearchAgainCase{"WhileStillConnecting", 9, 10.5, pairingState::CONNECTING_STATE, {}},
+        SearchAgainCase{"AfterTheConnectingTimeout",
+                        1,
+                        11.5,
+                        pairingState::TIMEOUT_STATE,
+                        {"C0:FF:EE:00:00:01"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SearchFlow, PlayingWithoutTheToyWhileConnectingLetsTheConnectionGo) {
+    OpenPairingOverSplash();
+    engine.StepSeconds(1);
+    central->ReportToy();
+    engine.StepSeconds(9.5);
+    ASSERT_EQ(controller().state, pairingState::CONNECTING_STATE);
+    ASSERT_TRUE(ui.Click("PlayWithoutToy"));
+    EXPECT_EQ(central->disconnects, (std::vector<std::string>{"C0:FF:EE:00:00:01"}));
+    EXPECT_TRUE(link().canScanForToy);
+    central->DiscoverToy();  // late, from the connection given up
+    engine.StepSeconds(2);
+    EXPECT_FALSE(link().IsConnectedToToy());
+    EXPECT_EQ(ActiveScene(), "MainMenuScene");
+    EXPECT_THAT(ShownPopups(), IsEmpty());
+}
+
 TEST_F(SearchFlow, BluetoothOffShowsTheTurnOnPopupHalfASecondAfterTheStart) {
     central->startAnswer = HandPlayedCentral::StartAnswer::BluetoothOff;
     OpenPairingOverSplash();

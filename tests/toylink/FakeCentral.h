@@ -27,6 +27,7 @@ class FakeCentral : public platform::BleCentral {
     int stopScans = 0;
     std::vector<std::string> connects;
     int disconnects = 0;
+    std::vector<std::string> disconnectedAddresses;
     std::vector<double> subscribeTimes;
     int unsubscribes = 0;
     std::vector<Write> writes;
@@ -104,6 +105,7 @@ class FakeCentral : public platform::BleCentral {
     }
     void DisconnectPeripheral(const std::string& address, AddressCallback done) override {
         ++disconnects;
+        disconnectedAddresses.push_back(address);
         if (done) done(address);
     }
     void SubscribeCharacteristic(const std::string&, const std::string&, const std::string&,

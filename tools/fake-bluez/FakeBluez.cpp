@@ -1,32 +1,23 @@
+// The adapter, the devices in range and their connections, and the clock that drives them.
 #include "tools/fake-bluez/FakeBluez.h"
 
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
-#include <cstdio>
 #include <map>
 #include <utility>
 
-#include "protocol/BLEConstants.h"
+#include "tools/fake-bluez/FakeBluezObjects.h"
 
 namespace fakebluez {
 
 namespace {
 
-constexpr const char* kAdapter = "org.bluez.Adapter1";
-constexpr const char* kDevice = "org.bluez.Device1";
-constexpr const char* kService = "org.bluez.GattService1";
-constexpr const char* kCharacteristic = "org.bluez.GattCharacteristic1";
-constexpr const char* kFailed = "org.bluez.Error.Failed";
+constexpr const char* kNotReady = "org.bluez.Error.NotReady";
 // A device that does not answer is given up after this long, as a phone does.
 constexpr auto kConnectTimeout = std::chrono::seconds(5);
 constexpr auto kFirstReport = std::chrono::milliseconds(40);
 constexpr auto kReportInterval = std::chrono::seconds(1);
-constexpr std::uint16_t kMtu = 185;
-
-using Properties = std::map<std::string, sdbus::Variant>;
+// What BlueZ answers a connect that an unplugged adapter or a local disconnect ended.
+constexpr const char* kAbortedByLocal = "le-connection-abort-by-local";
 
 std::string DevicePath(const std::string& adapterPath, const std::string& address) {
     std::string path = adapterPath + "/dev_" + address;
@@ -34,59 +25,7 @@ std::string DevicePath(const std::string& adapterPath, const std::string& addres
     return path;
 }
 
-std::string Handle(const char* kind, int handle) {
-    char text[16];
-    std::snprintf(text, sizeof text, "%s%04x", kind, handle);
-    return text;
-}
-
-std::int64_t SteadyNanoseconds() {
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(
-               std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-}
-
 }  // namespace
-
-struct FakeBluez::Characteristic {
-    std::string uuid;
-    std::string path;
-    std::vector<std::string> flags;
-    std::unique_ptr<sdbus::IObject> object;
-    bool notifying = false;
-    std::vector<std::uint8_t> value;
-    int acquiredFd = -1;
-};
-
-struct FakeBluez::Service {
-    std::string uuid;
-    std::string path;
-    std::unique_ptr<sdbus::IObject> object;
-    std::vector<std::unique_ptr<Characteristic>> characteristics;
-};
-
-struct FakeBluez::Device {
-    sim::Peripheral peripheral;
-    std::string path;
-    std::unique_ptr<sdbus::IObject> object;
-    bool connected = false;
-    bool resolved = false;
-    std::uint64_t toyLink = 0;
-    std::vector<std::unique_ptr<Service>> services;
-};
-
-struct FakeBluez::PendingConnect {
-    Clock::time_point due;
-    std::string path;
-    sdbus::Result<> result;
-};
-
-struct FakeBluez::PendingNotify {
-    Clock::time_point due;
-    std::string devicePath;
-    std::string characteristicPath;
-    sdbus::Result<> result;
-};
 
 FakeBluez::FakeBluez(sdbus::IConnection& connection, std::string adapterName,
                      std::shared_ptr<sim::VirtualWorld> world)
@@ -94,49 +33,10 @@ FakeBluez::FakeBluez(sdbus::IConnection& connection, std::string adapterName,
       adapterPath_("/org/bluez/" + adapterName),
       adapterName_(std::move(adapterName)),
       world_(std::move(world)) {
-    powered_ = world_->radio().isOn();
     root_ = sdbus::createObject(connection_, "/");
     root_->addObjectManager();
     root_->finishRegistration();
-
-    adapter_ = sdbus::createObject(connection_, adapterPath_);
-    auto& a = *adapter_;
-    a.registerMethod("SetDiscoveryFilter")
-        .onInterface(kAdapter)
-        .implementedAs([this](const Properties&) {
-            if (!powered_) throw sdbus::Error("org.bluez.Error.NotReady", "Resource Not Ready");
-        });
-    a.registerMethod("StartDiscovery").onInterface(kAdapter).implementedAs([this] {
-        if (!powered_) throw sdbus::Error("org.bluez.Error.NotReady", "Resource Not Ready");
-        if (discovering_)
-            throw sdbus::Error("org.bluez.Error.InProgress", "Operation already in progress");
-        ForgetStaleDevices();
-        discovering_ = true;
-        nextRound_ = Clock::now() + kFirstReport;
-        adapter_->emitPropertiesChangedSignal(kAdapter, {"Discovering"});
-    });
-    a.registerMethod("StopDiscovery").onInterface(kAdapter).implementedAs([this] {
-        if (!discovering_) throw sdbus::Error(kFailed, "No discovery started");
-        discovering_ = false;
-        nextRound_.reset();
-        adapter_->emitPropertiesChangedSignal(kAdapter, {"Discovering"});
-    });
-    a.registerMethod("RemoveDevice")
-        .onInterface(kAdapter)
-        .implementedAs([](const sdbus::ObjectPath&) {});
-    a.registerProperty("Address").onInterface(kAdapter).withGetter(
-        [] { return std::string("00:1A:7D:DA:71:13"); });
-    a.registerProperty("Name").onInterface(kAdapter).withGetter([this] { return adapterName_; });
-    a.registerProperty("Alias").onInterface(kAdapter).withGetter([this] { return adapterName_; });
-    a.registerProperty("Powered")
-        .onInterface(kAdapter)
-        .withGetter([this] { return powered_; })
-        .withSetter([this](const bool& on) { SetRadio(on); });
-    a.registerProperty("Discovering").onInterface(kAdapter).withGetter([this] {
-        return discovering_;
-    });
-    a.finishRegistration();
-    adapter_->emitInterfacesAddedSignal();
+    ExportAdapter();
 }
 
 FakeBluez::~FakeBluez() {
@@ -148,6 +48,55 @@ FakeBluez::~FakeBluez() {
 
 // --------------------------------------------------------------------------- The adapter
 
+void FakeBluez::ExportAdapter() {
+    powered_ = world_->radio().isOn();
+    discovering_ = false;
+    nextRound_.reset();
+    adapter_ = sdbus::createObject(connection_, adapterPath_);
+    auto& a = *adapter_;
+    a.registerMethod("SetDiscoveryFilter")
+        .onInterface(kAdapterInterface)
+        .implementedAs([this](const Properties&) {
+            if (!powered_) throw sdbus::Error(kNotReady, "Resource Not Ready");
+        });
+    a.registerMethod("StartDiscovery").onInterface(kAdapterInterface).implementedAs([this] {
+        if (!powered_) throw sdbus::Error(kNotReady, "Resource Not Ready");
+        if (discovering_)
+            throw sdbus::Error("org.bluez.Error.InProgress", "Operation already in progress");
+        ForgetStaleDevices();
+        discovering_ = true;
+        nextRound_ = Clock::now() + kFirstReport;
+        adapter_->emitPropertiesChangedSignal(kAdapterInterface, {"Discovering"});
+    });
+    a.registerMethod("StopDiscovery").onInterface(kAdapterInterface).implementedAs([this] {
+        if (!discovering_) throw sdbus::Error(kFailed, "No discovery started");
+        discovering_ = false;
+        nextRound_.reset();
+        adapter_->emitPropertiesChangedSignal(kAdapterInterface, {"Discovering"});
+    });
+    a.registerMethod("RemoveDevice")
+        .onInterface(kAdapterInterface)
+        .implementedAs([](const sdbus::ObjectPath&) {});
+    a.registerProperty("Address").onInterface(kAdapterInterface).withGetter([] {
+        return std::string("00:1A:7D:DA:71:13");
+    });
+    a.registerProperty("Name").onInterface(kAdapterInterface).withGetter([this] {
+        return adapterName_;
+    });
+    a.registerProperty("Alias").onInterface(kAdapterInterface).withGetter([this] {
+        return adapterName_;
+    });
+    a.registerProperty("Powered")
+        .onInterface(kAdapterInterface)
+        .withGetter([this] { return powered_; })
+        .withSetter([this](const bool& on) { SetRadio(on); });
+    a.registerProperty("Discovering").onInterface(kAdapterInterface).withGetter([this] {
+        return discovering_;
+    });
+    a.finishRegistration();
+    adapter_->emitInterfacesAddedSignal();
+}
+
 void FakeBluez::SetRadio(bool on) {
     if (on)
         world_->control().RadioOn();
@@ -157,19 +106,52 @@ void FakeBluez::SetRadio(bool on) {
 }
 
 void FakeBluez::SyncPowered() {
+    if (!adapter_) return;
     const bool on = world_->radio().isOn();
     if (on == powered_) return;
     if (!on) {
-        for (auto& device : devices_)
-            if (device->connected) Disconnect(*device);
-        if (discovering_) {
-            discovering_ = false;
-            nextRound_.reset();
-            adapter_->emitPropertiesChangedSignal(kAdapter, {"Discovering"});
-        }
+        PowerDown();
+        return;
     }
-    powered_ = on;
-    adapter_->emitPropertiesChangedSignal(kAdapter, {"Powered"});
+    powered_ = true;
+    adapter_->emitPropertiesChangedSignal(kAdapterInterface, {"Powered"});
+}
+
+void FakeBluez::PowerDown() {
+    if (radioOffOrder_ == RadioOffOrder::LinksFirst) DropLinks();
+    if (discovering_) {
+        discovering_ = false;
+        nextRound_.reset();
+        adapter_->emitPropertiesChangedSignal(kAdapterInterface, {"Discovering"});
+    }
+    powered_ = false;
+    adapter_->emitPropertiesChangedSignal(kAdapterInterface, {"Powered"});
+    if (radioOffOrder_ == RadioOffOrder::PoweredFirst) DropLinks();
+}
+
+void FakeBluez::DropLinks() {
+    for (auto& device : devices_)
+        if (device->connected) Disconnect(*device);
+    for (PendingConnect& pending : std::exchange(pendingConnects_, {}))
+        pending.result.returnError(sdbus::Error(kFailed, kAbortedByLocal));
+}
+
+void FakeBluez::RemoveAdapter() {
+    if (!adapter_) return;
+    if (powered_) PowerDown();
+    DropLinks();
+    for (auto& device : devices_)
+        device->object->emitInterfacesRemovedSignal();
+    devices_.clear();
+    adapter_->emitInterfacesRemovedSignal();
+    adapter_.reset();
+    powered_ = false;
+    discovering_ = false;
+    nextRound_.reset();
+}
+
+void FakeBluez::RestoreAdapter() {
+    if (!adapter_) ExportAdapter();
 }
 
 void FakeBluez::ScanRound(Clock::time_point now) {
@@ -188,13 +170,13 @@ void FakeBluez::ScanRound(Clock::time_point now) {
             Export(*devices_.back());
         } else {
             // Each advertisement seen again refreshes the signal strength.
-            (*known)->object->emitPropertiesChangedSignal(kDevice, {"RSSI"});
+            (*known)->object->emitPropertiesChangedSignal(kDeviceInterface, {"RSSI"});
         }
     }
     if (toyNameHiddenUntil_ && now >= *toyNameHiddenUntil_) {
         toyNameHiddenUntil_.reset();
         if (Device* toy = Toy())
-            toy->object->emitPropertiesChangedSignal(kDevice, {"Name", "Alias"});
+            toy->object->emitPropertiesChangedSignal(kDeviceInterface, {"Name", "Alias"});
     }
     nextRound_ = now + kReportInterval;
 }
@@ -218,36 +200,54 @@ void FakeBluez::Export(Device& device) {
     Device* d = &device;
     device.object = sdbus::createObject(connection_, device.path);
     auto& o = *device.object;
-    o.registerMethod("Connect").onInterface(kDevice).implementedAs(
-        [this, d](sdbus::Result<>&& result) { Connect(*d, std::move(result)); });
-    o.registerMethod("Disconnect").onInterface(kDevice).implementedAs([this, d] {
-        if (d->connected) Disconnect(*d);
+    o.registerMethod("Connect")
+        .onInterface(kDeviceInterface)
+        .implementedAs([this, d](sdbus::Result<>&& result) { Connect(*d, std::move(result)); });
+    o.registerMethod("Disconnect").onInterface(kDeviceInterface).implementedAs([this, d] {
+        const auto pending =
+            std::find_if(pendingConnects_.begin(), pendingConnects_.end(),
+                         [&](const PendingConnect& p) { return p.path == d->path; });
+        if (pending != pendingConnects_.end()) {
+            // A connect under way is called off.
+            PendingConnect cancelled = std::move(*pending);
+            pendingConnects_.erase(pending);
+            cancelled.result.returnError(sdbus::Error(kFailed, kAbortedByLocal));
+            return;
+        }
+        if (!d->connected) throw sdbus::Error("org.bluez.Error.NotConnected", "Not Connected");
+        Disconnect(*d);
     });
-    o.registerProperty("Address").onInterface(kDevice).withGetter(
-        [d] { return d->peripheral.address; });
-    o.registerProperty("AddressType").onInterface(kDevice).withGetter([] {
+    o.registerProperty("Address").onInterface(kDeviceInterface).withGetter([d] {
+        return d->peripheral.address;
+    });
+    o.registerProperty("AddressType").onInterface(kDeviceInterface).withGetter([] {
         return std::string("random");
     });
-    o.registerProperty("Name").onInterface(kDevice).withGetter([this, d] {
+    o.registerProperty("Name").onInterface(kDeviceInterface).withGetter([this, d] {
         const bool hidden = d->peripheral.isToy && toyNameHiddenUntil_.has_value();
         return hidden ? std::string() : d->peripheral.name;
     });
-    o.registerProperty("Alias").onInterface(kDevice).withGetter([this, d] {
+    o.registerProperty("Alias").onInterface(kDeviceInterface).withGetter([this, d] {
         const bool hidden = d->peripheral.isToy && toyNameHiddenUntil_.has_value();
         if (!hidden && !d->peripheral.name.empty()) return d->peripheral.name;
         std::string alias = d->peripheral.address;
         std::replace(alias.begin(), alias.end(), ':', '-');
         return alias;
     });
-    o.registerProperty("RSSI").onInterface(kDevice).withGetter(
-        [d] { return static_cast<std::int16_t>(d->peripheral.rssi); });
-    o.registerProperty("UUIDs").onInterface(kDevice).withGetter(
-        [d] { return d->peripheral.advertisedServices; });
-    o.registerProperty("Adapter").onInterface(kDevice).withGetter(
-        [this] { return sdbus::ObjectPath(adapterPath_); });
-    o.registerProperty("Paired").onInterface(kDevice).withGetter([] { return false; });
-    o.registerProperty("Connected").onInterface(kDevice).withGetter([d] { return d->connected; });
-    o.registerProperty("ServicesResolved").onInterface(kDevice).withGetter([d] {
+    o.registerProperty("RSSI").onInterface(kDeviceInterface).withGetter([d] {
+        return static_cast<std::int16_t>(d->peripheral.rssi);
+    });
+    o.registerProperty("UUIDs").onInterface(kDeviceInterface).withGetter([d] {
+        return d->peripheral.advertisedServices;
+    });
+    o.registerProperty("Adapter").onInterface(kDeviceInterface).withGetter([this] {
+        return sdbus::ObjectPath(adapterPath_);
+    });
+    o.registerProperty("Paired").onInterface(kDeviceInterface).withGetter([] { return false; });
+    o.registerProperty("Connected").onInterface(kDeviceInterface).withGetter([d] {
+        return d->connected;
+    });
+    o.registerProperty("ServicesResolved").onInterface(kDeviceInterface).withGetter([d] {
         return d->resolved;
     });
     o.finishRegistration();
@@ -258,11 +258,18 @@ void FakeBluez::Export(Device& device) {
 
 void FakeBluez::Connect(Device& device, sdbus::Result<>&& result) {
     if (!powered_) {
-        result.returnError(sdbus::Error("org.bluez.Error.NotReady", "Resource Not Ready"));
+        result.returnError(sdbus::Error(kNotReady, "Resource Not Ready"));
         return;
     }
     if (device.connected) {
-        result.returnResults();
+        result.returnError(sdbus::Error("org.bluez.Error.AlreadyConnected", "Already Connected"));
+        return;
+    }
+    const bool underWay =
+        std::any_of(pendingConnects_.begin(), pendingConnects_.end(),
+                    [&](const PendingConnect& p) { return p.path == device.path; });
+    if (underWay) {
+        result.returnError(sdbus::Error("org.bluez.Error.InProgress", "In Progress"));
         return;
     }
     const sim::Peripheral* p = world_->radio().Find(device.peripheral.address);
@@ -280,10 +287,21 @@ void FakeBluez::Connect(Device& device, sdbus::Result<>&& result) {
 void FakeBluez::CompleteConnect(Device& device) {
     device.connected = true;
     device.toyLink = device.peripheral.isToy ? world_->toyLinkId() : 0;
-    device.object->emitPropertiesChangedSignal(kDevice, {"Connected"});
+    device.connectedAt = Clock::now();
+    device.object->emitPropertiesChangedSignal(kDeviceInterface, {"Connected"});
+    // Connect is answered once the link is up; the services resolve afterwards, on a Tick.
+}
+
+bool FakeBluez::ServicesDue(const Device& device, Clock::time_point now) const {
+    if (!device.connected || device.resolved || resolveDelay_ < 0.0) return false;
+    return now - device.connectedAt >= std::chrono::duration_cast<Clock::duration>(
+                                           std::chrono::duration<double>(resolveDelay_));
+}
+
+void FakeBluez::ResolveServices(Device& device) {
     ExportGatt(device);
     device.resolved = true;
-    device.object->emitPropertiesChangedSignal(kDevice, {"ServicesResolved"});
+    device.object->emitPropertiesChangedSignal(kDeviceInterface, {"ServicesResolved"});
 }
 
 void FakeBluez::Disconnect(Device& device) {
@@ -291,8 +309,16 @@ void FakeBluez::Disconnect(Device& device) {
         world_->DisconnectToy();
     for (auto it = pendingNotifies_.begin(); it != pendingNotifies_.end();) {
         if (it->devicePath == device.path) {
-            it->result.returnError(sdbus::Error(kFailed, "Not connected"));
+            it->result.returnError(sdbus::Error(kFailed, kNotConnected));
             it = pendingNotifies_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (auto it = pendingWrites_.begin(); it != pendingWrites_.end();) {
+        if (it->devicePath == device.path) {
+            it->result.returnError(sdbus::Error(kFailed, kNotConnected));
+            it = pendingWrites_.erase(it);
         } else {
             ++it;
         }
@@ -300,218 +326,7 @@ void FakeBluez::Disconnect(Device& device) {
     RemoveGatt(device);
     device.resolved = false;
     device.connected = false;
-    device.object->emitPropertiesChangedSignal(kDevice, {"ServicesResolved", "Connected"});
-}
-
-void FakeBluez::ExportGatt(Device& device) {
-    Device* d = &device;
-    for (const sim::GattService& gatt : device.peripheral.services) {
-        auto service = std::make_unique<Service>();
-        service->uuid = gatt.uuid;
-        service->path = device.path + "/" + Handle("service", nextHandle_++);
-        service->object = sdbus::createObject(connection_, service->path);
-        Service* s = service.get();
-        service->object->registerProperty("UUID").onInterface(kService).withGetter(
-            [s] { return s->uuid; });
-        service->object->registerProperty("Device").onInterface(kService).withGetter(
-            [d] { return sdbus::ObjectPath(d->path); });
-        service->object->registerProperty("Primary").onInterface(kService).withGetter(
-            [] { return true; });
-        service->object->finishRegistration();
-        service->object->emitInterfacesAddedSignal();
-
-        for (const std::string& uuid : gatt.characteristics) {
-            auto characteristic = std::make_unique<Characteristic>();
-            Characteristic* c = characteristic.get();
-            c->uuid = uuid;
-            c->path = service->path + "/" + Handle("char", nextHandle_++);
-            if (uuid == kelvan::BLEConstants::SUBSCRIBE_CHARACTERISTIC)
-                c->flags = {"notify"};
-            else if (uuid == kelvan::BLEConstants::WRITE_CHARACTERISTIC)
-                c->flags = {"write-without-response", "write"};
-            else
-                c->flags = {"read"};
-            c->object = sdbus::createObject(connection_, c->path);
-            auto& o = *c->object;
-            o.registerProperty("UUID").onInterface(kCharacteristic).withGetter([c] {
-                return c->uuid;
-            });
-            o.registerProperty("Service").onInterface(kCharacteristic).withGetter([s] {
-                return sdbus::ObjectPath(s->path);
-            });
-            o.registerProperty("Flags").onInterface(kCharacteristic).withGetter([c] {
-                return c->flags;
-            });
-            o.registerProperty("Notifying").onInterface(kCharacteristic).withGetter([c] {
-                return c->notifying;
-            });
-            o.registerProperty("Value").onInterface(kCharacteristic).withGetter([c] {
-                return c->value;
-            });
-            o.registerProperty("WriteAcquired").onInterface(kCharacteristic).withGetter([c] {
-                return c->acquiredFd >= 0;
-            });
-            o.registerMethod("ReadValue")
-                .onInterface(kCharacteristic)
-                .implementedAs([c](const Properties&) { return c->value; });
-            o.registerMethod("WriteValue")
-                .onInterface(kCharacteristic)
-                .implementedAs(
-                    [this, d](const std::vector<std::uint8_t>& value, const Properties&) {
-                        if (!d->connected) throw sdbus::Error(kFailed, "Not connected");
-                        if (failWrites_ || world_->faults().WriteFails())
-                            throw sdbus::Error(kFailed, "Operation failed");
-                        Receive(*d, value, false);
-                    });
-            o.registerMethod("AcquireWrite")
-                .onInterface(kCharacteristic)
-                .implementedAs([this, d, c](const Properties&) {
-                    if (!offerAcquire_)
-                        throw sdbus::Error("org.bluez.Error.NotSupported", "Not supported");
-                    if (!d->connected) throw sdbus::Error(kFailed, "Not connected");
-                    if (failWrites_) throw sdbus::Error(kFailed, "Operation failed");
-                    if (c->acquiredFd >= 0)
-                        throw sdbus::Error("org.bluez.Error.NotPermitted", "Write acquired");
-                    int fds[2];
-                    if (::socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC | SOCK_NONBLOCK, 0,
-                                     fds) != 0)
-                        throw sdbus::Error(kFailed, "socketpair failed");
-                    c->acquiredFd = fds[0];
-                    c->object->emitPropertiesChangedSignal(kCharacteristic, {"WriteAcquired"});
-                    return std::make_tuple(sdbus::UnixFd(fds[1], sdbus::adopt_fd), kMtu);
-                });
-            o.registerMethod("StartNotify")
-                .onInterface(kCharacteristic)
-                .implementedAs([this, d, c](sdbus::Result<>&& result) {
-                    if (!d->connected) {
-                        result.returnError(sdbus::Error(kFailed, "Not connected"));
-                    } else if (notifyDelay_ > 0.0) {
-                        const auto wait = std::chrono::duration_cast<Clock::duration>(
-                            std::chrono::duration<double>(notifyDelay_));
-                        pendingNotifies_.push_back(
-                            {Clock::now() + wait, d->path, c->path, std::move(result)});
-                    } else {
-                        StartNotify(*d, *c);
-                        result.returnResults();
-                    }
-                });
-            o.registerMethod("StopNotify").onInterface(kCharacteristic).implementedAs([this, d, c] {
-                if (!c->notifying) return;
-                c->notifying = false;
-                if (d->peripheral.isToy) world_->SetToyNotifications(false);
-                c->object->emitPropertiesChangedSignal(kCharacteristic, {"Notifying"});
-            });
-            o.finishRegistration();
-            o.emitInterfacesAddedSignal();
-            service->characteristics.push_back(std::move(characteristic));
-        }
-        device.services.push_back(std::move(service));
-    }
-}
-
-void FakeBluez::RemoveGatt(Device& device) {
-    if (device.peripheral.isToy) world_->SetToyNotifications(false);
-    // Characteristics go before their service, as BlueZ removes them.
-    for (auto& service : device.services) {
-        for (auto& c : service->characteristics) {
-            CloseSocket(*c);
-            c->object->emitInterfacesRemovedSignal();
-        }
-        service->object->emitInterfacesRemovedSignal();
-    }
-    device.services.clear();
-}
-
-void FakeBluez::StartNotify(Device& device, Characteristic& c) {
-    if (c.notifying) return;
-    c.notifying = true;
-    if (device.peripheral.isToy) world_->SetToyNotifications(true);
-    c.object->emitPropertiesChangedSignal(kCharacteristic, {"Notifying"});
-}
-
-// --------------------------------------------------------------------------- Data
-
-void FakeBluez::Receive(Device& device, std::vector<std::uint8_t> bytes, bool viaSocket) {
-    received_.push_back({SteadyNanoseconds(), bytes, viaSocket});
-    if (device.peripheral.isToy) world_->WriteToToy(std::move(bytes), world_->now());
-}
-
-std::vector<int> FakeBluez::SocketFds() const {
-    std::vector<int> fds;
-    for (const auto& device : devices_)
-        for (const auto& service : device->services)
-            for (const auto& c : service->characteristics)
-                if (c->acquiredFd >= 0) fds.push_back(c->acquiredFd);
-    return fds;
-}
-
-void FakeBluez::ReadSocket(int fd) {
-    for (auto& device : devices_) {
-        for (auto& service : device->services) {
-            for (auto& c : service->characteristics) {
-                if (c->acquiredFd != fd) continue;
-                std::uint8_t buffer[kMtu];
-                for (;;) {
-                    const ssize_t n = ::recv(fd, buffer, sizeof buffer, MSG_DONTWAIT);
-                    if (n > 0) {
-                        Receive(*device, std::vector<std::uint8_t>(buffer, buffer + n), true);
-                        continue;
-                    }
-                    // The other end was closed (or broke): the acquisition ends.
-                    if (n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR))
-                        CloseSocket(*c);
-                    if (n < 0 && errno == EINTR) continue;
-                    return;
-                }
-            }
-        }
-    }
-}
-
-void FakeBluez::CloseSocket(Characteristic& c) {
-    if (c.acquiredFd < 0) return;
-    ::close(c.acquiredFd);
-    c.acquiredFd = -1;
-    c.object->emitPropertiesChangedSignal(kCharacteristic, {"WriteAcquired"});
-}
-
-void FakeBluez::FailWrites(bool fail) {
-    failWrites_ = fail;
-    if (!fail) return;
-    // A write on an acquired socket fails the way a broken link does: the socket closes.
-    for (auto& device : devices_)
-        for (auto& service : device->services)
-            for (auto& c : service->characteristics)
-                CloseSocket(*c);
-}
-
-void FakeBluez::Notify(Characteristic& c, std::vector<std::uint8_t> bytes) {
-    c.value = std::move(bytes);
-    c.object->emitPropertiesChangedSignal(kCharacteristic, {"Value"});
-}
-
-void FakeBluez::NotifyFromToy(const std::vector<std::vector<std::uint8_t>>& packets) {
-    Characteristic* c = ToyNotifyCharacteristic();
-    if (!c || !c->notifying) return;
-    for (const auto& packet : packets)
-        Notify(*c, packet);
-}
-
-void FakeBluez::ForwardToyNotifications() {
-    std::vector<sim::TimedPacket> packets = world_->TakeToyNotifications();
-    Characteristic* c = ToyNotifyCharacteristic();
-    if (!c || !c->notifying) return;
-    for (sim::TimedPacket& packet : packets) {
-        const sim::NotificationFate fate = world_->faults().Decide(packet.bytes.size());
-        if (fate.dropped) continue;
-        if (fate.truncatedTo) packet.bytes.resize(*fate.truncatedTo);
-        for (int copy = 0; copy < fate.copies; ++copy)
-            Notify(*c, packet.bytes);
-    }
-}
-
-std::vector<Receipt> FakeBluez::TakeReceived() {
-    return std::exchange(received_, {});
+    device.object->emitPropertiesChangedSignal(kDeviceInterface, {"ServicesResolved", "Connected"});
 }
 
 // --------------------------------------------------------------------------- Test devices
@@ -532,7 +347,8 @@ std::string FakeBluez::AddTestDevice(const std::string& kind) {
 void FakeBluez::HideToyNameFor(double seconds) {
     toyNameHiddenUntil_ = Clock::now() + std::chrono::duration_cast<Clock::duration>(
                                              std::chrono::duration<double>(seconds));
-    if (Device* toy = Toy()) toy->object->emitPropertiesChangedSignal(kDevice, {"Name", "Alias"});
+    if (Device* toy = Toy())
+        toy->object->emitPropertiesChangedSignal(kDeviceInterface, {"Name", "Alias"});
 }
 
 // --------------------------------------------------------------------------- The clock
@@ -550,15 +366,17 @@ void FakeBluez::Tick(Clock::time_point now) {
         const bool toyDropped = d.peripheral.isToy && d.connected &&
                                 (!world_->toyLinkUp() || world_->toyLinkId() != d.toyLink);
         if (toyDropped) Disconnect(d);
+        if (ServicesDue(d, now)) ResolveServices(d);
     }
     ForwardToyNotifications();
+    AnswerWriteRequests(now);
 
     for (auto it = pendingConnects_.begin(); it != pendingConnects_.end();) {
         if (now < it->due) {
             ++it;
             continue;
         }
-        it->result.returnError(sdbus::Error(kFailed, "le-connection-abort-by-local"));
+        it->result.returnError(sdbus::Error(kFailed, kAbortedByLocal));
         it = pendingConnects_.erase(it);
     }
     for (auto it = pendingNotifies_.begin(); it != pendingNotifies_.end();) {
@@ -571,7 +389,7 @@ void FakeBluez::Tick(Clock::time_point now) {
         Device* owner = nullptr;
         Characteristic* c = FindCharacteristic(pending.characteristicPath, owner);
         if (!c) {
-            pending.result.returnError(sdbus::Error(kFailed, "Not connected"));
+            pending.result.returnError(sdbus::Error(kFailed, kNotConnected));
             continue;
         }
         StartNotify(*owner, *c);
@@ -580,29 +398,9 @@ void FakeBluez::Tick(Clock::time_point now) {
     if (discovering_ && nextRound_ && now >= *nextRound_) ScanRound(now);
 }
 
-FakeBluez::Characteristic* FakeBluez::FindCharacteristic(const std::string& path, Device*& owner) {
-    for (auto& device : devices_)
-        for (auto& service : device->services)
-            for (auto& c : service->characteristics)
-                if (c->path == path) {
-                    owner = device.get();
-                    return c.get();
-                }
-    return nullptr;
-}
-
 FakeBluez::Device* FakeBluez::Toy() {
     for (auto& device : devices_)
         if (device->peripheral.isToy) return device.get();
-    return nullptr;
-}
-
-FakeBluez::Characteristic* FakeBluez::ToyNotifyCharacteristic() {
-    Device* toy = Toy();
-    if (!toy) return nullptr;
-    for (auto& service : toy->services)
-        for (auto& c : service->characteristics)
-            if (c->uuid == kelvan::BLEConstants::SUBSCRIBE_CHARACTERISTIC) return c.get();
     return nullptr;
 }
 

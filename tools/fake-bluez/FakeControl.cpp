@@ -20,6 +20,29 @@ FakeControl::FakeControl(sdbus::IConnection& connection, FakeBluez& fake)
     o.registerMethod("SetRadio").onInterface(kInterface).implementedAs([this](bool on) {
         fake_.SetRadio(on);
     });
+    o.registerMethod("SetRadioOffOrder")
+        .onInterface(kInterface)
+        .implementedAs([this](const std::string& order) {
+            if (order == "links-first")
+                fake_.SetRadioOffOrder(RadioOffOrder::LinksFirst);
+            else if (order == "powered-first")
+                fake_.SetRadioOffOrder(RadioOffOrder::PoweredFirst);
+            else
+                throw sdbus::Error("org.kelvan.Error.InvalidArguments",
+                                   "the order is links-first or powered-first, not " + order);
+        });
+    o.registerMethod("RemoveAdapter").onInterface(kInterface).implementedAs([this] {
+        fake_.RemoveAdapter();
+    });
+    o.registerMethod("RestoreAdapter").onInterface(kInterface).implementedAs([this] {
+        fake_.RestoreAdapter();
+    });
+    o.registerMethod("ResolveServicesAfter")
+        .onInterface(kInterface)
+        .implementedAs([this](double seconds) { fake_.ResolveServicesAfter(seconds); });
+    o.registerMethod("HoldWriteResponses").onInterface(kInterface).implementedAs([this](bool hold) {
+        fake_.HoldWriteResponses(hold);
+    });
     o.registerMethod("Faults")
         .onInterface(kInterface)
         .implementedAs([this](double drop, double duplicate, double truncate,
