@@ -28,7 +28,7 @@
 #include "platform/Permissions.h"
 #include "scenario/AppOptions.h"
 #include "scenario/Scenario.h"
-#include "tests/core/TestHttpServer.h"
+#include "tests/support/TestHttpServer.h"
 
 extern char** environ;
 
@@ -53,7 +53,7 @@ void SetAnalyticsSettings(const fs::path& dataDir, const std::string& endpoint) 
 }
 
 // "kind name" of every record the server took.
-std::vector<std::string> Received(const core_testing::TestHttpServer& server) {
+std::vector<std::string> Received(const testsupport::TestHttpServer& server) {
     std::vector<std::string> seen;
     for (const Json& record : server.AcceptedRecords())
         seen.push_back(record.value("kind", "") + " " + record.value("name", ""));
@@ -69,7 +69,7 @@ std::string ReadAll(const fs::path& file) {
 
 TEST(DesktopServices, AWindowedScenarioRunUploadsItsEventsAndStillTracesThem) {
     DataDir data;
-    core_testing::TestHttpServer server;
+    testsupport::TestHttpServer server;
     SetAnalyticsSettings(data.Path(), server.Url());
 
     const AppRun run = RunScenarioInWindow("first_launch.jsonl", data.Path(), {"--no-toy-window"});
@@ -144,7 +144,7 @@ class PersonAtTheWindow {
 
 TEST(DesktopServices, APersonClosingTheWindowEndsTheSessionAndItsRecordsAreUploaded) {
     DataDir data;
-    core_testing::TestHttpServer server;
+    testsupport::TestHttpServer server;
     SetAnalyticsSettings(data.Path(), server.Url());
     PersonAtTheWindow app(data.Path());
     ASSERT_TRUE(app.started());
