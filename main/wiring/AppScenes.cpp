@@ -2,8 +2,8 @@
 
 #include "app/LoadingScene.h"
 #include "app/SceneNames.h"
+#include "app/SplashScene.h"
 #include "app/StartingScene.h"
-#include "app/scenes/SplashScene.h"
 #include "drive/BuddyControlScene.h"
 #include "engine/Engine.h"
 #include "menus/MainMenuScene.h"

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "app/SplashScene.h"
 #include "app/SplashSceneController.h"
-#include "app/scenes/SplashScene.h"
 #include "engine/ui/Image.h"
 #include "tests/app/StartingFlowTestApp.h"
 
