@@ -1,11 +1,5 @@
 #pragma once
 
-namespace engine {
-class Engine;
-}
-
-namespace kelvan {
-
-void BuildLoadingScene(engine::Engine& engine);
-
-}  // namespace kelvan
+// The loading scene's builder now lives beside its controller; this name stays only until the
+// test fixtures include "app/LoadingScene.h".
+#include "app/LoadingScene.h"

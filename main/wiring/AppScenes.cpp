@@ -1,9 +1,9 @@
 #include "main/wiring/AppScenes.h"
 
+#include "app/LoadingScene.h"
 #include "app/SceneNames.h"
-#include "app/scenes/LoadingScene.h"
-#include "app/scenes/SplashScene.h"
-#include "app/scenes/StartingScene.h"
+#include "app/SplashScene.h"
+#include "app/StartingScene.h"
 #include "drive/BuddyControlScene.h"
 #include "engine/Engine.h"
 #include "menus/MainMenuScene.h"

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "app/SplashScene.h"
 #include "app/SplashSceneController.h"
-#include "app/scenes/SplashScene.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/GameManager.h"
-#include "app/scenes/LoadingScene.h"
+#include "app/LoadingScene.h"
 #include "tests/app/StartingFlowTestApp.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "app/GameManager.h"
-#include "app/scenes/StartingScene.h"
+#include "app/StartingScene.h"
 #include "tests/app/StartingFlowTestApp.h"
 
 namespace {

@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "app/SplashScene.h"
 #include "app/SplashSceneController.h"
-#include "app/scenes/SplashScene.h"
 #include "audio/AudioClipTable.h"
 #include "audio/AudioResources.h"
 #include "backends/headless/FixedDeviceInfo.h"

@@ -10,7 +10,7 @@
 #include "core/CorvaxApplication.h"
 #include "core/analytics/AnalyticManager.h"
 #include "tests/core/CoreTestSupport.h"
-#include "tests/core/TestHttpServer.h"
+#include "tests/support/TestHttpServer.h"
 
 namespace {
 
@@ -22,7 +22,7 @@ using ::testing::ElementsAre;
 // client to the analytics server.
 TEST(AnalyticsUploadEndToEnd, TheAppsEventsReachTheServerWithTheConfiguredKey) {
     core_testing::TempFolder folder;
-    core_testing::TestHttpServer server;
+    testsupport::TestHttpServer server;
     core_testing::CoreEngine core;
     core.settings->SetString("analytics.endpoint", server.Url());
     core.settings->SetString("analyticsAppKey", "kelvan-app-key");

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <utility>
 
 extern char** environ;
 
@@ -16,41 +17,8 @@ namespace e2e {
 
 namespace fs = std::filesystem;
 
-bool AppRun::HasInOrder(const std::vector<std::string>& fragments) const {
-    std::size_t line = 0;
-    for (const auto& fragment : fragments) {
-        line = IndexOf(fragment, line);
-        if (line == std::string::npos) return false;
-        ++line;
-    }
-    return true;
-}
-
-int AppRun::Count(const std::string& fragment) const {
-    int n = 0;
-    for (const auto& l : trace)
-        n += l.find(fragment) != std::string::npos ? 1 : 0;
-    return n;
-}
-
-std::size_t AppRun::IndexOf(const std::string& fragment, std::size_t from) const {
-    for (std::size_t i = from; i < trace.size(); ++i)
-        if (trace[i].find(fragment) != std::string::npos) return i;
-    return std::string::npos;
-}
-
-double AppRun::TimeOf(const std::string& fragment, std::size_t after) const {
-    const std::size_t i = IndexOf(fragment, after);
-    if (i == std::string::npos) return -1;
-    // Every line starts with {"t":SECONDS,
-    return std::strtod(trace[i].c_str() + 5, nullptr);
-}
-
 std::string AppRun::Dump() const {
-    std::string all = "exit status " + std::to_string(status) + "\n" + errors;
-    for (const auto& l : trace)
-        all += l + "\n";
-    return all;
+    return "exit status " + std::to_string(status) + "\n" + errors + trace.Dump();
 }
 
 namespace {
@@ -86,8 +54,10 @@ AppRun RunApp(const std::string& scenario, const fs::path& dataDir, bool headles
     waitpid(pid, &status, 0);
     run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     std::ifstream traceFile(tracePath);
+    std::vector<std::string> lines;
     for (std::string line; std::getline(traceFile, line);)
-        run.trace.push_back(line);
+        lines.push_back(line);
+    run.trace = Trace(std::move(lines));
     std::ifstream errorsFile(errorsPath);
     std::stringstream e;
     e << errorsFile.rdbuf();

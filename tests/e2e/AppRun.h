@@ -1,27 +1,20 @@
 #pragma once
 
 #include <filesystem>
-
 #include <string>
 #include <vector>
+
+#include "Trace.h"
 #include "tests/support/TempFolder.h"
 
 namespace e2e {
 
-// One run of kelvan-app through a scenario: its exit status and its trace lines.
+// One run of kelvan-app through a scenario: its exit status, its trace and its standard error.
 struct AppRun {
     int status = -1;
-    std::vector<std::string> trace;
+    Trace trace;
     std::string errors;
 
-    // Whether the trace holds lines containing each fragment, in this order (others may lie
-    // between them).
-    bool HasInOrder(const std::vector<std::string>& fragments) const;
-    // How many trace lines contain the fragment.
-    int Count(const std::string& fragment) const;
-    // The app time of the first line containing the fragment, or -1.
-    double TimeOf(const std::string& fragment, std::size_t after = 0) const;
-    std::size_t IndexOf(const std::string& fragment, std::size_t from = 0) const;
     std::string Dump() const;
 };
 

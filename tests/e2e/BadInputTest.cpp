@@ -9,7 +9,7 @@
 namespace e2e {
 namespace {
 
-const char* kWriteFailed = "\"ble_error\":\"Failed to write characteristic\"";
+const Where kWriteFailed{"ble_error", "Failed to write characteristic"};
 
 // Every write fails for a while (with a focus loss, so the link checks on the toy), then the
 // air clears: the failures are in the trace, the link stays up as Bluetooth is still on, and
@@ -18,13 +18,13 @@ TEST(BadInput, WritesThatFailAreTracedAndTheLinkCarriesOn) {
     DataDir data;
     const AppRun run = RunScenario("write_fails.jsonl", data.Path());
     ASSERT_EQ(run.status, 0) << run.Dump();
-    EXPECT_GE(run.Count(kWriteFailed), 5) << run.Dump();
-    EXPECT_EQ(run.Count("\"shown\":\"toyDisconnectedPopup\""), 0) << run.Dump();
-    std::size_t last = run.IndexOf(kWriteFailed);
+    EXPECT_GE(run.trace.Count(kWriteFailed), 5) << run.Dump();
+    EXPECT_EQ(run.trace.Count({"shown", "toyDisconnectedPopup"}), 0) << run.Dump();
+    std::size_t last = run.trace.IndexOf(kWriteFailed);
     ASSERT_NE(last, std::string::npos);
-    for (std::size_t next; (next = run.IndexOf(kWriteFailed, last + 1)) != std::string::npos;)
+    for (std::size_t next; (next = run.trace.IndexOf(kWriteFailed, last + 1)) != std::string::npos;)
         last = next;
-    EXPECT_NE(run.IndexOf("\"rx\":\"03 00 00\"", last), std::string::npos)
+    EXPECT_NE(run.trace.IndexOf({"rx", "03 00 00"}, last), std::string::npos)
         << "the toy answers the dock poll once writes get through again\n"
         << run.Dump();
 }
@@ -35,13 +35,15 @@ TEST(BadInput, APopupNameTwoScenesShareComesWithItsPath) {
     DataDir data;
     const AppRun run = RunScenario("function_unavailable.jsonl", data.Path());
     ASSERT_EQ(run.status, 0) << run.Dump();
+    const std::string menuPopup = "MainMenuCanvas/functionUnavailablePopup";
     EXPECT_TRUE(
-        run.HasInOrder({"\"shown\":\"functionUnavailablePopup\","
-                        "\"path\":\"MainMenuCanvas/functionUnavailablePopup\"",
-                        "\"hidden\":\"functionUnavailablePopup\","
-                        "\"path\":\"MainMenuCanvas/functionUnavailablePopup\""}))
+        run.trace.HasInOrder({Where("shown", "functionUnavailablePopup").And("path", menuPopup),
+                              Where("hidden", "functionUnavailablePopup").And("path", menuPopup)}))
         << run.Dump();
-    EXPECT_EQ(run.Count("ClosePopup\""), 0) << run.Dump();
+    EXPECT_EQ(run.trace.Count(Where::EndsWith("shown", "ClosePopup")) +
+                  run.trace.Count(Where::EndsWith("hidden", "ClosePopup")),
+              0)
+        << run.Dump();
 }
 
 // A damaged settings file is moved aside with a warning, which reaches standard error and
@@ -54,8 +56,8 @@ TEST(BadInput, DeviceLogWarningsReachStandardErrorAndTheTrace) {
     ASSERT_EQ(run.status, 0) << run.Dump();
     EXPECT_NE(run.errors.find("[warning] Settings file "), std::string::npos) << run.Dump();
     EXPECT_EQ(run.errors.find("[information]"), std::string::npos) << "only with KELVAN_LOG=1";
-    EXPECT_EQ(run.Count("\"level\":\"warning\""), 1) << run.Dump();
-    EXPECT_TRUE(run.HasInOrder({"\"log\":\"Settings file "})) << run.Dump();
+    EXPECT_EQ(run.trace.Count({"level", "warning"}), 1) << run.Dump();
+    EXPECT_TRUE(run.trace.HasInOrder({Where::StartsWith("log", "Settings file ")})) << run.Dump();
 }
 
 // A device id of any text pairs: the toy is asked with six bytes, and lets the phone in.
@@ -64,9 +66,10 @@ TEST(BadInput, ADeviceIdThatIsNoHexadecimalNumberStillPairs) {
     const AppRun run =
         RunScenario("first_launch.jsonl", data.Path(), {"--device-id", "my-laptop-01"});
     ASSERT_EQ(run.status, 0) << run.Dump();
-    EXPECT_TRUE(
-        run.HasInOrder({"\"tx\":\"04 00 D3 A8 78 B4 0D 32\"", "\"tx\":\"04 01 D3 A8 78 B4 0D 32\"",
-                        "\"rx\":\"04 01\"", "\"scene\":\"MainMenuScene\""}))
+    EXPECT_TRUE(run.trace.HasInOrder({{"tx", "04 00 D3 A8 78 B4 0D 32"},
+                                      {"tx", "04 01 D3 A8 78 B4 0D 32"},
+                                      {"rx", "04 01"},
+                                      {"scene", "MainMenuScene"}}))
         << run.Dump();
 }
 

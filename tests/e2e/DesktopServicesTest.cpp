@@ -28,7 +28,7 @@
 #include "platform/Permissions.h"
 #include "scenario/AppOptions.h"
 #include "scenario/Scenario.h"
-#include "tests/core/TestHttpServer.h"
+#include "tests/support/TestHttpServer.h"
 
 extern char** environ;
 
@@ -37,10 +37,8 @@ namespace {
 
 namespace fs = std::filesystem;
 using Json = nlohmann::json;
-using ::testing::Contains;
 using ::testing::HasSubstr;
 using ::testing::IsSupersetOf;
-using ::testing::Not;
 
 constexpr const char* kAppKey = "kelvan-test-key";
 
@@ -53,7 +51,7 @@ void SetAnalyticsSettings(const fs::path& dataDir, const std::string& endpoint) 
 }
 
 // "kind name" of every record the server took.
-std::vector<std::string> Received(const core_testing::TestHttpServer& server) {
+std::vector<std::string> Received(const testsupport::TestHttpServer& server) {
     std::vector<std::string> seen;
     for (const Json& record : server.AcceptedRecords())
         seen.push_back(record.value("kind", "") + " " + record.value("name", ""));
@@ -69,12 +67,12 @@ std::string ReadAll(const fs::path& file) {
 
 TEST(DesktopServices, AWindowedScenarioRunUploadsItsEventsAndStillTracesThem) {
     DataDir data;
-    core_testing::TestHttpServer server;
+    testsupport::TestHttpServer server;
     SetAnalyticsSettings(data.Path(), server.Url());
 
     const AppRun run = RunScenarioInWindow("first_launch.jsonl", data.Path(), {"--no-toy-window"});
     ASSERT_EQ(run.status, 0) << run.Dump();
-    EXPECT_EQ(run.Count("\"analytics\":\"Buddy_Connected\""), 1) << run.Dump();
+    EXPECT_EQ(run.trace.Count({"analytics", "Buddy_Connected"}), 1) << run.Dump();
     // Each event asks for an upload, and the end of the run waits for the last one.
     EXPECT_THAT(Received(server), IsSupersetOf({"session_open ", "event Buddy_Connected"}));
     for (const auto& request : server.Requests())
@@ -144,7 +142,7 @@ class PersonAtTheWindow {
 
 TEST(DesktopServices, APersonClosingTheWindowEndsTheSessionAndItsRecordsAreUploaded) {
     DataDir data;
-    core_testing::TestHttpServer server;
+    testsupport::TestHttpServer server;
     SetAnalyticsSettings(data.Path(), server.Url());
     PersonAtTheWindow app(data.Path());
     ASSERT_TRUE(app.started());
@@ -180,7 +178,8 @@ class SessionServices : public ::testing::Test {
         return session.Run(std::get<std::vector<kelvan::scenario::Step>>(steps));
     }
     fs::path Opened() const { return bin_ / "opened"; }
-    std::string Trace() const { return trace_.str(); }
+    // The session's trace so far, read line by line.
+    Trace Traced() const { return Trace::FromText(trace_.str()); }
 
   private:
     std::string path_;
@@ -201,12 +200,15 @@ TEST_F(SessionServices, APersonsDesktopGrantsBluetoothWithoutTheLocationPopup) {
     auto* permissions = session->engine().platform().Get<platform::Permissions>();
     ASSERT_NE(permissions, nullptr);
     EXPECT_TRUE(permissions->IsGranted("android.permission.ACCESS_COARSE_LOCATION"));
-    ASSERT_EQ(Run(*session, kToTheSurfaceWarningAndOn), 0) << Trace();
-    EXPECT_THAT(Trace(), Not(HasSubstr("\"shown\":\"locationPermissionPopup\"")));
-    EXPECT_THAT(Trace(), Not(HasSubstr("\"shown\":\"linkToSettingsPopup\"")));
+    ASSERT_EQ(Run(*session, kToTheSurfaceWarningAndOn), 0) << Traced().Dump();
+    EXPECT_EQ(Traced().Count({"shown", "locationPermissionPopup"}), 0) << Traced().Dump();
+    EXPECT_EQ(Traced().Count({"shown", "linkToSettingsPopup"}), 0) << Traced().Dump();
     // Nothing on the desktop answers a permission request: a script cannot either.
     EXPECT_EQ(Run(*session, R"({"permission": "grant"})"), 1);
-    EXPECT_THAT(Trace(), HasSubstr("the desktop grants every permission itself"));
+    EXPECT_NE(
+        Traced().IndexOf(Where::Contains("error", "the desktop grants every permission itself")),
+        Trace::npos)
+        << Traced().Dump();
 }
 
 TEST_F(SessionServices, AScenarioKeepsItsScriptedPermissionsAndTheLocationPopup) {
@@ -219,7 +221,7 @@ TEST_F(SessionServices, AScenarioKeepsItsScriptedPermissionsAndTheLocationPopup)
 {"until": "shown", "object": "locationPermissionPopup", "timeout": 5}
 {"permission": "grant"})"),
               0)
-        << Trace();
+        << Traced().Dump();
 }
 
 struct LinkCase {
@@ -239,7 +241,7 @@ TEST_P(Links, OpenInTheBrowserOnlyForAPersonAndAreTracedEitherWay) {
         ASSERT_NE(browser, nullptr);
         EXPECT_TRUE(browser->OpenURL(url));
     }
-    EXPECT_THAT(Trace(), HasSubstr("\"browser\":\"" + url + "\"}"));
+    EXPECT_NE(Traced().IndexOf({"browser", url}), Trace::npos) << Traced().Dump();
     EXPECT_EQ(ReadAll(Opened()), GetParam().opened ? url + "\n" : "");
 }
 

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "app/scenes/LoadingScene.h"
-#include "app/scenes/SplashScene.h"
-#include "app/scenes/StartingScene.h"
+#include "app/LoadingScene.h"
+#include "app/SplashScene.h"
+#include "app/StartingScene.h"
 #include "tests/app/StartingFlowTestApp.h"
 #include "video/IntroVideoScene.h"
 

@@ -18,7 +18,7 @@
 
 #include <nlohmann/json.hpp>
 
-namespace core_testing {
+namespace testsupport {
 
 // A port on 127.0.0.1 that is taken but not listening: connecting to it is refused, as to a
 // server that is down, and no other process can take it until it is released.
@@ -173,4 +173,4 @@ class TestHttpServer {
     std::thread watchdog_;
 };
 
-}  // namespace core_testing
+}  // namespace testsupport

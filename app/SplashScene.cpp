@@ -1,4 +1,4 @@
-#include "app/scenes/SplashScene.h"
+#include "app/SplashScene.h"
 
 #include <functional>
 #include <string>

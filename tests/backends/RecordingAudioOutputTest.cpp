@@ -4,7 +4,8 @@
 #include <string>
 
 #include "backends/headless/RecordingAudioOutput.h"
-#include "tests/audio/AudioTestSupport.h"
+#include "engine/Log.h"
+#include "tests/backends/LogCapture.h"
 
 namespace {
 
@@ -58,11 +59,11 @@ TEST_F(RecordingAudioOutputTest, LoadingAResourceAgainGivesTheSameClip) {
 }
 
 TEST_F(RecordingAudioOutputTest, AResourceThatFailsLoadsAsNoClipAndIsLogged) {
-    audiotest::LogLines log;
+    backends::testing::LogCapture log;
     output.FailToLoad("Audio/VO/French/missing");
     EXPECT_EQ(output.LoadClip("Audio/VO/French/missing", "Hello"), 0u);
     EXPECT_EQ(output.LoadClip("", "Nothing"), 0u);
-    EXPECT_EQ(log.Count(engine::LogLevel::Error), 2);
+    EXPECT_EQ(log.Count(engine::LogLevel::Error, {}), 2u);
 }
 
 TEST_F(RecordingAudioOutputTest, UnknownSourcesAndClipsAreIgnored) {

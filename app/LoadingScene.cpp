@@ -1,4 +1,4 @@
-#include "app/scenes/LoadingScene.h"
+#include "app/LoadingScene.h"
 
 #include "app/Loader.h"
 #include "app/LoadingSceneController.h"

@@ -1,4 +1,4 @@
-#include "app/scenes/StartingScene.h"
+#include "app/StartingScene.h"
 
 #include "app/GameStartup.h"
 #include "app/Loader.h"

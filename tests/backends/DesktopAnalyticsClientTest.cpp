@@ -11,14 +11,18 @@
 #include <thread>
 #include <vector>
 
-#include "tests/core/CoreTestSupport.h"
-#include "tests/core/TestHttpServer.h"
+#include "engine/Engine.h"
+#include "engine/Log.h"
+#include "tests/support/FileText.h"
+#include "tests/support/LogLines.h"
+#include "tests/support/TempFolder.h"
+#include "tests/support/TestHttpServer.h"
 
 namespace {
 
 using namespace std::chrono_literals;
 using backends::DesktopAnalyticsClient;
-using core_testing::TestHttpServer;
+using testsupport::TestHttpServer;
 using Json = nlohmann::json;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
@@ -64,7 +68,7 @@ class DesktopAnalyticsClientTest : public ::testing::Test {
     std::vector<std::string> QueueFileLines() const {
         std::vector<std::string> lines;
         const std::string bytes =
-            core_testing::ReadFile(folder.Path() / DesktopAnalyticsClient::QUEUE_FILE_NAME);
+            testsupport::ReadFile(folder.Path() / DesktopAnalyticsClient::QUEUE_FILE_NAME);
         std::size_t start = 0;
         while (start < bytes.size()) {
             const std::size_t end = bytes.find('\n', start);
@@ -75,9 +79,9 @@ class DesktopAnalyticsClientTest : public ::testing::Test {
         return lines;
     }
 
-    core_testing::TempFolder folder;
+    testsupport::TempFolder folder;
     engine::Engine engine;
-    core_testing::LogLines log;
+    testsupport::LogLines log;
     std::function<std::chrono::system_clock::time_point()> clock;
 };
 
@@ -114,7 +118,7 @@ TEST_F(DesktopAnalyticsClientTest, EventsReachTheServerInOrderWithTheirAttribute
 }
 
 TEST_F(DesktopAnalyticsClientTest, WithTheServerDownRecordsStayQueuedUntilItIsBack) {
-    core_testing::ReservedPort down;
+    testsupport::ReservedPort down;
     const std::string url = "http://127.0.0.1:" + std::to_string(down.port()) + "/records";
     auto client = MakeClient();
     client->Integrate({"app-key-123", url});
@@ -202,8 +206,8 @@ TEST_F(DesktopAnalyticsClientTest, ACrashWhileWritingLosesOnlyTheRecordBeingWrit
             client->TagEvent(name, {{"n", name}}, 0);
     }
     const auto file = folder.Path() / DesktopAnalyticsClient::QUEUE_FILE_NAME;
-    const std::string bytes = core_testing::ReadFile(file);
-    core_testing::WriteFile(file, bytes.substr(0, bytes.size() - 40));
+    const std::string bytes = testsupport::ReadFile(file);
+    testsupport::WriteFile(file, bytes.substr(0, bytes.size() - 40));
 
     TestHttpServer server;
     auto client = MakeClient();
@@ -317,7 +321,7 @@ TEST_F(DesktopAnalyticsClientTest, ProfileAttributesTravelWithTheirScope) {
 }
 
 TEST_F(DesktopAnalyticsClientTest, StoppingDuringALongRetryWaitKeepsTheRecords) {
-    core_testing::ReservedPort down;
+    testsupport::ReservedPort down;
     {
         auto client = MakeClient(10000, std::chrono::minutes(10));
         client->Integrate({"app-key-123", "http://127.0.0.1:" + std::to_string(down.port()) + "/"});
@@ -346,7 +350,7 @@ TEST_F(DesktopAnalyticsClientTest, FinishingDeliversWhatIsQueuedBeforeTheClientS
 }
 
 TEST_F(DesktopAnalyticsClientTest, FinishingTriesAtOnceInsteadOfWaitingForTheNextRetry) {
-    core_testing::ReservedPort down;
+    testsupport::ReservedPort down;
     auto client = MakeClient(10000, std::chrono::minutes(10));
     client->Integrate(
         {"app-key-123", "http://127.0.0.1:" + std::to_string(down.port()) + "/records"});
@@ -362,7 +366,7 @@ TEST_F(DesktopAnalyticsClientTest, FinishingTriesAtOnceInsteadOfWaitingForTheNex
 }
 
 TEST_F(DesktopAnalyticsClientTest, FinishingEndsAtTheFirstFailedTryAndKeepsTheRecords) {
-    core_testing::ReservedPort down;
+    testsupport::ReservedPort down;
     {
         auto client = MakeClient(10000, 10ms);
         client->Integrate(

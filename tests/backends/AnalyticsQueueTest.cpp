@@ -9,17 +9,21 @@
 #include <string>
 #include <vector>
 
-#include "tests/core/CoreTestSupport.h"
+#include <nlohmann/json.hpp>
+
+#include "engine/Log.h"
+#include "tests/support/FileText.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
 using backends::AnalyticsQueue;
 using Json = nlohmann::ordered_json;
-using core_testing::ReadFile;
-using core_testing::WriteFile;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
+using testsupport::ReadFile;
+using testsupport::WriteFile;
 
 class AnalyticsQueueTest : public ::testing::Test {
   protected:
@@ -52,7 +56,7 @@ class AnalyticsQueueTest : public ::testing::Test {
         return lines;
     }
 
-    core_testing::TempFolder folder;
+    testsupport::TempFolder folder;
     std::filesystem::path file = folder.Path() / "queue.jsonl";
     std::vector<std::string> reports;
 };
