@@ -14,8 +14,8 @@
 
 #include "backends/sdl/SdlRenderer.h"
 #include "backends/sdl/SdlWindow.h"
+#include "main/AppOptions.h"
 #include "main/wiring/HeadlessSession.h"
-#include "scenario/AppOptions.h"
 #include "scenario/Scenario.h"
 
 namespace {

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "engine/ui/Joystick.h"
+#include "main/AppOptions.h"
 #include "main/wiring/HeadlessSession.h"
-#include "scenario/AppOptions.h"
 #include "scenario/Scenario.h"
 #include "sim/VirtualWorld.h"
 

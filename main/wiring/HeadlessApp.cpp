@@ -2,8 +2,8 @@
 
 #include <optional>
 
+#include "main/AppOptions.h"
 #include "main/wiring/HeadlessSession.h"
-#include "scenario/AppOptions.h"
 #include "scenario/ExitStatus.h"
 #include "scenario/ScenarioFile.h"
 #include "scenario/TraceFile.h"

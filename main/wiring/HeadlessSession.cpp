@@ -17,6 +17,7 @@
 #include "backends/sdl/SdlAudioOutput.h"
 #include "backends/simulated/SimulatedBluetoothAdapter.h"
 #include "backends/simulated/SimulatedCentral.h"
+#include "main/AppOptions.h"
 #include "main/wiring/AppScenes.h"
 #include "main/wiring/BluezToy.h"
 #include "main/wiring/DeviceLogTrace.h"
@@ -27,7 +28,6 @@
 #include "main/wiring/TracingAnalyticsClient.h"
 #include "main/wiring/TracingBrowser.h"
 #include "main/wiring/TracingCentral.h"
-#include "scenario/AppOptions.h"
 #include "sim/VirtualWorld.h"
 
 namespace kelvan {

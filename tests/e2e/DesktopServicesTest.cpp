@@ -23,10 +23,10 @@
 #include "AppRun.h"
 #include "backends/desktop/FileSettingsStore.h"
 #include "backends/desktop/analytics/DesktopAnalyticsClient.h"
+#include "main/AppOptions.h"
 #include "main/wiring/HeadlessSession.h"
 #include "platform/Browser.h"
 #include "platform/Permissions.h"
-#include "scenario/AppOptions.h"
 #include "scenario/Scenario.h"
 #include "tests/core/TestHttpServer.h"
 

@@ -8,7 +8,7 @@
 
 #include "backends/sdl/Screenshot.h"
 #include "engine/GameObject.h"
-#include "scenario/AppOptions.h"
+#include "main/AppOptions.h"
 #include "scenario/Scenario.h"
 
 namespace screenshots {

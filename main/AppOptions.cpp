@@ -1,4 +1,4 @@
-#include "scenario/AppOptions.h"
+#include "main/AppOptions.h"
 
 #include <charconv>
 #include <cstdio>

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "scenario/AppOptions.h"
+#include "main/AppOptions.h"
 
 namespace {
 
