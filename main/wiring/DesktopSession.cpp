@@ -26,7 +26,7 @@ namespace {
 constexpr int kTitleBar = 32;
 
 bool WantsToyWindow(const AppOptions& options) {
-    return options.toyWindow && options.toy == "sim";
+    return options.toyWindow && options.toy == ToyBackend::Sim;
 }
 
 // The app's window and the toy's side by side on the screen, neither covering the other.

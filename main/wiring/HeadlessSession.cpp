@@ -15,11 +15,10 @@
 #include "backends/headless/ScriptedPermissions.h"
 #include "backends/sdl/FfmpegVideoPlayerFactory.h"
 #include "backends/sdl/SdlAudioOutput.h"
-#include "backends/simulated/SimulatedBluetoothAdapter.h"
-#include "backends/simulated/SimulatedCentral.h"
 #include "main/AppOptions.h"
+#include "main/kit/ToyProvider.h"
 #include "main/wiring/AppScenes.h"
-#include "main/wiring/BluezToy.h"
+#include "main/wiring/BluezScenarioWorld.h"
 #include "main/wiring/DeviceLogTrace.h"
 #include "main/wiring/RealtimePacer.h"
 #include "main/wiring/SimScenarioWorld.h"
@@ -117,15 +116,6 @@ HeadlessSession::HeadlessSession(const AppOptions& options, std::ostream& trace,
         scriptedPermissions =
             &engine_.platform().Emplace<platform::Permissions, backends::ScriptedPermissions>(
                 engine_, dataDir / "permissions");
-    // The toy: the virtual one in this process, or one reached over BlueZ (a real toy, or the
-    // fake BlueZ's virtual toy for tests).
-    std::unique_ptr<platform::BleCentral> toyCentral;
-    if (options.toy == "bluez")
-        toyCentral = ProvideBluezToy(engine_, options.adapter);
-    else
-        engine_.platform().Provide<platform::BluetoothAdapter>(
-            std::make_unique<backends::SimulatedBluetoothAdapter>(world_));
-
     std::unique_ptr<platform::Browser> browser;
     if (who == Operator::Person)
         browser = std::make_unique<backends::XdgBrowser>();
@@ -137,19 +127,24 @@ HeadlessSession::HeadlessSession(const AppOptions& options, std::ostream& trace,
         });
     observers_ = std::make_unique<TraceObservers>(engine_, trace_, recordedAudio);
     scenarioWorld_ = std::make_unique<SimScenarioWorld>(world_, scriptedPermissions);
-    if (toyCentral)
+    if (options.toy == ToyBackend::Bluez)
         scenarioWorld_ = std::make_unique<BluezScenarioWorld>(std::move(scenarioWorld_));
-    else
-        toyCentral = std::make_unique<backends::SimulatedCentral>(engine_, world_);
     runner_ = std::make_unique<scenario::ScenarioRunner>(engine_, *scenarioWorld_, trace_);
-    central_ = &engine_.platform().Emplace<platform::BleCentral, TracingCentral>(
-        std::move(toyCentral),
-        [this](std::span<const std::uint8_t> p) {
-            observers_->PacketWritten(p);
-            runner_->PacketWritten(p);
-        },
-        [this](std::span<const std::uint8_t> p) { observers_->PacketReceived(p); },
-        [this](const std::string& error) { observers_->CentralFailed(error); });
+    // The toy: the virtual one in this process, or one reached over BlueZ (a real toy, or the
+    // fake BlueZ's virtual toy for tests).
+    ProvideToy(engine_, options.toy, world_, options.adapter,
+               [this](std::unique_ptr<platform::BleCentral> toyCentral) {
+                   auto tracing = std::make_unique<TracingCentral>(
+                       std::move(toyCentral),
+                       [this](std::span<const std::uint8_t> p) {
+                           observers_->PacketWritten(p);
+                           runner_->PacketWritten(p);
+                       },
+                       [this](std::span<const std::uint8_t> p) { observers_->PacketReceived(p); },
+                       [this](const std::string& error) { observers_->CentralFailed(error); });
+                   central_ = tracing.get();
+                   return std::unique_ptr<platform::BleCentral>(std::move(tracing));
+               });
     if (options.realtime) pacer_ = std::make_unique<RealtimePacer>(engine_.FixedStep());
     toyMotion_ = std::make_unique<ToyMotionTrace>(world_, trace_);
     runner_->afterFrame = [this] {
