@@ -7,7 +7,7 @@
 #include <streambuf>
 
 #include "main/AppOptions.h"
-#include "main/wiring/HeadlessSession.h"
+#include "main/wiring/AppSession.h"
 #include "scenario/Scenario.h"
 
 namespace {
@@ -45,7 +45,7 @@ void BM_FirstLaunchScenarioToTheMainMenu(benchmark::State& state) {
     NullBuffer sink;
     std::ostream trace(&sink);
     for (auto _ : state) {
-        kelvan::HeadlessSession session(FreshOptions(kDir), trace);
+        kelvan::AppSession session(FreshOptions(kDir), trace);
         if (session.Run(steps) != 0) state.SkipWithError("the scenario failed");
     }
 }
@@ -56,7 +56,7 @@ void BM_ColdStartToTheFirstFrame(benchmark::State& state) {
     NullBuffer sink;
     std::ostream trace(&sink);
     for (auto _ : state) {
-        kelvan::HeadlessSession session(FreshOptions(kDir), trace);
+        kelvan::AppSession session(FreshOptions(kDir), trace);
         session.engine().StepFrames(1);
     }
 }
@@ -66,7 +66,7 @@ BENCHMARK(BM_ColdStartToTheFirstFrame)->Unit(benchmark::kMillisecond);
 void BM_MainMenuFrameWithTheLinkUp(benchmark::State& state) {
     NullBuffer sink;
     std::ostream trace(&sink);
-    kelvan::HeadlessSession session(FreshOptions(kDir), trace);
+    kelvan::AppSession session(FreshOptions(kDir), trace);
     if (session.Run(FirstLaunch()) != 0) state.SkipWithError("the scenario failed");
     for (auto _ : state)
         session.engine().Frame(1.0 / 60);

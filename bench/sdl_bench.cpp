@@ -12,7 +12,7 @@
 #include "backends/sdl/SdlRenderer.h"
 #include "backends/sdl/SdlWindow.h"
 #include "main/AppOptions.h"
-#include "main/wiring/HeadlessSession.h"
+#include "main/wiring/AppSession.h"
 #include "scenario/Scenario.h"
 
 namespace {
@@ -31,7 +31,7 @@ struct MainMenu {
     fs::path dir = FreshDataDir();
     NullSink sink;
     std::ostream trace{&sink};
-    kelvan::HeadlessSession session{SessionOptions(dir), trace};
+    kelvan::AppSession session{SessionOptions(dir), trace};
     bool ready = false;
 
     // The first launch ends with the connected popup over the menu; closed, the menu is as a
@@ -88,7 +88,7 @@ void BM_DrawMainMenuFrameSoftware(benchmark::State& state) {
 BENCHMARK(BM_DrawMainMenuFrameSoftware)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // Runs the app's real-time loop for some seconds; the share of one core it took, in percent.
-double CoreShareOfTheLoop(kelvan::HeadlessSession& session, backends::SdlWindow& window,
+double CoreShareOfTheLoop(kelvan::AppSession& session, backends::SdlWindow& window,
                           Uint32 seconds) {
     const SDL_TimerID timer = SDL_AddTimer(
         seconds * 1000,

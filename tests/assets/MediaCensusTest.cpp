@@ -40,7 +40,7 @@ const std::vector<std::string> kLanguages = {"english",    "french",  "german", 
 const std::vector<std::string> kVoiceLanguages = {"english", "french", "german", "italian",
                                                   "spanish"};
 
-// The videos play at this rate, and the headless session gives them these lengths.
+// The videos play at this rate, and the app session gives them these lengths.
 constexpr double kFrameRate = 30.0;
 constexpr std::uint64_t kTutorialFrames = 600;
 constexpr std::uint64_t kSurfaceFrames = 90;
@@ -341,7 +341,7 @@ class MediaVideos : public ::testing::TestWithParam<VideoCase> {
     }
 };
 
-TEST_P(MediaVideos, HasTheFrameCountTheHeadlessSessionGivesIt) {
+TEST_P(MediaVideos, HasTheFrameCountTheAppSessionGivesIt) {
     auto decoder = Open();
     ASSERT_TRUE(decoder) << GetParam().resource;
     EXPECT_DOUBLE_EQ(decoder->FrameRate(), kFrameRate);

@@ -44,7 +44,7 @@ AppWindow::AppWindow(int width, int height, const std::filesystem::path& dataDir
       height_(height),
       window_(OpenWindow(width, height)),
       renderer_(window_->renderer()),
-      session_(std::make_unique<kelvan::HeadlessSession>(OptionsFor(*window_, dataDir), trace_)) {
+      session_(std::make_unique<kelvan::AppSession>(OptionsFor(*window_, dataDir), trace_)) {
     window_->SizeInPixels(width_, height_);
 }
 

@@ -11,7 +11,7 @@
 
 #include "backends/sdl/SdlRenderer.h"
 #include "backends/sdl/SdlWindow.h"
-#include "main/wiring/HeadlessSession.h"
+#include "main/wiring/AppSession.h"
 #include "tests/support/TempFolder.h"
 
 namespace engine {
@@ -50,7 +50,7 @@ class AppWindow {
     std::ostringstream trace_;
     std::unique_ptr<backends::SdlWindow> window_;
     backends::SdlRenderer renderer_;
-    std::unique_ptr<kelvan::HeadlessSession> session_;
+    std::unique_ptr<kelvan::AppSession> session_;
 };
 
 }  // namespace screenshots

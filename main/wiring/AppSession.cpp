@@ -1,4 +1,4 @@
-#include "main/wiring/HeadlessSession.h"
+#include "main/wiring/AppSession.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -52,8 +52,7 @@ std::vector<fs::path> AssetsDirs() {
 
 }  // namespace
 
-HeadlessSession::HeadlessSession(const AppOptions& options, std::ostream& trace, Media media,
-                                 Operator who)
+AppSession::AppSession(const AppOptions& options, std::ostream& trace, Media media, Operator who)
     : trace_(trace), deviceLog_(std::make_unique<DeviceLogTrace>(trace_, [this] {
           return engine_.time().timeAsDouble;
       })) {
@@ -158,7 +157,7 @@ HeadlessSession::HeadlessSession(const AppOptions& options, std::ostream& trace,
     engine_.LoadScene("StartingScene");
 }
 
-HeadlessSession::~HeadlessSession() {
+AppSession::~AppSession() {
     engine_.Quit();
     // Whoever reports into the trace stops before the observers go.
     central_->StopReporting();
@@ -170,7 +169,7 @@ HeadlessSession::~HeadlessSession() {
     uploader_->FinishUploads(UPLOAD_GRACE_AT_EXIT);
 }
 
-int HeadlessSession::Run(const std::vector<scenario::Step>& steps) {
+int AppSession::Run(const std::vector<scenario::Step>& steps) {
     return runner_->Run(steps);
 }
 
