@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "backends/desktop/DefaultDataFolder.h"
 #include "backends/desktop/DesktopPermissions.h"
 #include "backends/desktop/FileSettingsStore.h"
 #include "backends/desktop/XdgBrowser.h"
@@ -35,12 +36,12 @@ namespace fs = std::filesystem;
 
 namespace {
 
-fs::path DefaultDataDir() {
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg == '/')
-        return fs::path(xdg) / "kelvan";
-    if (const char* home = std::getenv("HOME"); home && *home == '/')
-        return fs::path(home) / ".local" / "share" / "kelvan";
-    return fs::temp_directory_path() / "kelvan";
+// The data folder asked for, else the desktop's default, which kelvan-settings finds too; with
+// no home folder at all, one in the temporary folder, so the app still runs.
+fs::path DataFolder(const AppOptions& options) {
+    if (!options.dataDir.empty()) return options.dataDir;
+    const fs::path folder = backends::DefaultDataFolder();
+    return folder.empty() ? fs::temp_directory_path() / "kelvan" : folder;
 }
 
 // What the build made from the recipes, then the committed resources: a picture's built PNG
@@ -56,7 +57,7 @@ AppSession::AppSession(const AppOptions& options, std::ostream& trace, Media med
     : trace_(trace), deviceLog_(std::make_unique<DeviceLogTrace>(trace_, [this] {
           return engine_.time().timeAsDouble;
       })) {
-    const fs::path dataDir = options.dataDir.empty() ? DefaultDataDir() : fs::path(options.dataDir);
+    const fs::path dataDir = DataFolder(options);
     std::error_code ec;
     fs::create_directories(dataDir, ec);
 
@@ -67,7 +68,8 @@ AppSession::AppSession(const AppOptions& options, std::ostream& trace, Media med
     engine_.random().Seed(options.seed);
     for (const fs::path& folder : AssetsDirs())
         engine_.resources().AddFolder(folder);
-    engine_.SetSettingsStore(std::make_unique<backends::FileSettingsStore>(dataDir / "settings"));
+    engine_.SetSettingsStore(
+        std::make_unique<backends::FileSettingsStore>(backends::SettingsFileIn(dataDir)));
     engine_.platform().Provide<platform::DeviceInfo>(
         std::make_unique<backends::FixedDeviceInfo>(options.deviceId, options.language));
 
