@@ -9,15 +9,12 @@
 #include "backends/desktop/FileSettingsStore.h"
 #include "backends/desktop/XdgBrowser.h"
 #include "backends/desktop/analytics/DesktopAnalyticsClient.h"
-#include "backends/headless/FixedDeviceInfo.h"
 #include "backends/headless/FixedLengthVideoPlayer.h"
-#include "backends/headless/RecordingAudioOutput.h"
 #include "backends/headless/RecordingBrowser.h"
-#include "backends/headless/ScriptedPermissions.h"
 #include "backends/sdl/FfmpegVideoPlayerFactory.h"
 #include "backends/sdl/SdlAudioOutput.h"
 #include "main/AppOptions.h"
-#include "main/kit/ToyProvider.h"
+#include "main/kit/HeadlessPlatform.h"
 #include "main/wiring/AppScenes.h"
 #include "main/wiring/BluezScenarioWorld.h"
 #include "main/wiring/DeviceLogTrace.h"
@@ -68,10 +65,6 @@ AppSession::AppSession(const AppOptions& options, std::ostream& trace, Media med
     engine_.random().Seed(options.seed);
     for (const fs::path& folder : AssetsDirs())
         engine_.resources().AddFolder(folder);
-    engine_.SetSettingsStore(
-        std::make_unique<backends::FileSettingsStore>(backends::SettingsFileIn(dataDir)));
-    engine_.platform().Provide<platform::DeviceInfo>(
-        std::make_unique<backends::FixedDeviceInfo>(options.deviceId, options.language));
 
     sim::WorldSettings worldSettings;
     worldSettings.seed = options.seed;
@@ -79,23 +72,59 @@ AppSession::AppSession(const AppOptions& options, std::ostream& trace, Media med
         options.toyState.empty() ? dataDir / "virtual-toy" : fs::path(options.toyState);
     world_ = std::make_shared<sim::VirtualWorld>(worldSettings);
 
-    const auto clock = [this] { return engine_.time().timeAsDouble; };
-    backends::RecordingAudioOutput* recordedAudio = nullptr;
+    // The headless services; what a person at the window gets instead is the desktop's own.
+    HeadlessPlatform::Options headless;
+    headless.settings = false;   // in the data folder
+    headless.analytics = false;  // the desktop's client
+    headless.audio = headless.videos = media == Media::Recorded;
+    // A Linux desktop asks nothing before Bluetooth LE scans; a scenario plays a phone's answers.
+    headless.permissions = who == Operator::Scenario;
+    headless.deviceId = options.deviceId;
+    headless.language = options.language;
+    headless.permissionsFile = dataDir / "permissions";
+    // The toy: the virtual one in this process, or one reached over BlueZ (a real toy, or the
+    // fake BlueZ's virtual toy for tests).
+    headless.toy = options.toy;
+    headless.world = world_;
+    headless.adapter = options.adapter;
+    headless.wrapCentral = [this](std::unique_ptr<platform::BleCentral> toyCentral) {
+        return Traced(std::move(toyCentral));
+    };
+    const HeadlessPlatform provided = HeadlessPlatform::Provide(engine_, std::move(headless));
+    if (provided.videos) {
+        // About 20 s of tutorial and a 3 s surface clip, as the app's own videos.
+        provided.videos->SetVideo("Video/TutorialVideo", {600, 30.0, 0.05});
+        provided.videos->SetVideo("Video/SurfaceVideo", {90, 30.0, 0.05});
+    }
+    ProvideDesktopServices(dataDir, media, who);
+
+    observers_ = std::make_unique<TraceObservers>(engine_, trace_, provided.audio);
+    scenarioWorld_ = std::make_unique<SimScenarioWorld>(world_, provided.permissions);
+    if (options.toy == ToyBackend::Bluez)
+        scenarioWorld_ = std::make_unique<BluezScenarioWorld>(std::move(scenarioWorld_));
+    runner_ = std::make_unique<scenario::ScenarioRunner>(engine_, *scenarioWorld_, trace_);
+    if (options.realtime) pacer_ = std::make_unique<RealtimePacer>(engine_.FixedStep());
+    toyMotion_ = std::make_unique<ToyMotionTrace>(world_, trace_);
+    runner_->afterFrame = [this] {
+        observers_->AfterFrame();
+        deviceLog_->AfterFrame();
+        toyMotion_->AfterFrame(engine_.time().timeAsDouble);
+        if (pacer_) pacer_->AfterFrame();
+    };
+
+    RegisterAppScenes(engine_);
+    engine_.LoadScene("StartingScene");
+}
+
+void AppSession::ProvideDesktopServices(const fs::path& dataDir, Media media, Operator who) {
+    engine_.SetSettingsStore(
+        std::make_unique<backends::FileSettingsStore>(backends::SettingsFileIn(dataDir)));
     if (media == Media::Played) {
         engine_.platform().Provide<platform::AudioOutput>(
             std::make_unique<backends::SdlAudioOutput>(engine_.resources()));
-        auto videos =
-            std::make_unique<backends::FfmpegVideoPlayerFactory>(clock, engine_.resources());
+        auto videos = std::make_unique<backends::FfmpegVideoPlayerFactory>(
+            [this] { return engine_.time().timeAsDouble; }, engine_.resources());
         playedVideos_ = videos.get();
-        engine_.platform().Provide<platform::VideoPlayerFactory>(std::move(videos));
-    } else {
-        recordedAudio =
-            &engine_.platform().Emplace<platform::AudioOutput, backends::RecordingAudioOutput>(
-                clock);
-        auto videos = std::make_unique<backends::FixedLengthVideoPlayerFactory>(clock);
-        // About 20 s of tutorial and a 3 s surface clip, as the app's own videos.
-        videos->SetVideo("Video/TutorialVideo", {600, 30.0, 0.05});
-        videos->SetVideo("Video/SurfaceVideo", {90, 30.0, 0.05});
         engine_.platform().Provide<platform::VideoPlayerFactory>(std::move(videos));
     }
     backends::AnalyticsUploadOptions uploads;
@@ -109,14 +138,8 @@ AppSession::AppSession(const AppOptions& options, std::ostream& trace, Media med
         [this](std::string_view name, const platform::AnalyticsAttributes& attributes) {
             if (observers_) observers_->AnalyticsEvent(name, attributes);
         });
-    // A Linux desktop asks nothing before Bluetooth LE scans; a scenario plays a phone's answers.
-    backends::ScriptedPermissions* scriptedPermissions = nullptr;
     if (who == Operator::Person)
         engine_.platform().Emplace<platform::Permissions, backends::DesktopPermissions>();
-    else
-        scriptedPermissions =
-            &engine_.platform().Emplace<platform::Permissions, backends::ScriptedPermissions>(
-                engine_, dataDir / "permissions");
     std::unique_ptr<platform::Browser> browser;
     if (who == Operator::Person)
         browser = std::make_unique<backends::XdgBrowser>();
@@ -126,37 +149,20 @@ AppSession::AppSession(const AppOptions& options, std::ostream& trace, Media med
         std::move(browser), [this](const std::string& url) {
             if (observers_) observers_->LinkOpened(url);
         });
-    observers_ = std::make_unique<TraceObservers>(engine_, trace_, recordedAudio);
-    scenarioWorld_ = std::make_unique<SimScenarioWorld>(world_, scriptedPermissions);
-    if (options.toy == ToyBackend::Bluez)
-        scenarioWorld_ = std::make_unique<BluezScenarioWorld>(std::move(scenarioWorld_));
-    runner_ = std::make_unique<scenario::ScenarioRunner>(engine_, *scenarioWorld_, trace_);
-    // The toy: the virtual one in this process, or one reached over BlueZ (a real toy, or the
-    // fake BlueZ's virtual toy for tests).
-    ProvideToy(engine_, options.toy, world_, options.adapter,
-               [this](std::unique_ptr<platform::BleCentral> toyCentral) {
-                   auto tracing = std::make_unique<TracingCentral>(
-                       std::move(toyCentral),
-                       [this](std::span<const std::uint8_t> p) {
-                           observers_->PacketWritten(p);
-                           runner_->PacketWritten(p);
-                       },
-                       [this](std::span<const std::uint8_t> p) { observers_->PacketReceived(p); },
-                       [this](const std::string& error) { observers_->CentralFailed(error); });
-                   central_ = tracing.get();
-                   return std::unique_ptr<platform::BleCentral>(std::move(tracing));
-               });
-    if (options.realtime) pacer_ = std::make_unique<RealtimePacer>(engine_.FixedStep());
-    toyMotion_ = std::make_unique<ToyMotionTrace>(world_, trace_);
-    runner_->afterFrame = [this] {
-        observers_->AfterFrame();
-        deviceLog_->AfterFrame();
-        toyMotion_->AfterFrame(engine_.time().timeAsDouble);
-        if (pacer_) pacer_->AfterFrame();
-    };
+}
 
-    RegisterAppScenes(engine_);
-    engine_.LoadScene("StartingScene");
+std::unique_ptr<platform::BleCentral> AppSession::Traced(
+    std::unique_ptr<platform::BleCentral> toyCentral) {
+    auto tracing = std::make_unique<TracingCentral>(
+        std::move(toyCentral),
+        [this](std::span<const std::uint8_t> p) {
+            observers_->PacketWritten(p);
+            runner_->PacketWritten(p);
+        },
+        [this](std::span<const std::uint8_t> p) { observers_->PacketReceived(p); },
+        [this](const std::string& error) { observers_->CentralFailed(error); });
+    central_ = tracing.get();
+    return tracing;
 }
 
 AppSession::~AppSession() {

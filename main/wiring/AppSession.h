@@ -15,6 +15,9 @@ namespace backends {
 class DesktopAnalyticsClient;
 class FfmpegVideoPlayerFactory;
 }  // namespace backends
+namespace platform {
+class BleCentral;
+}
 namespace sim {
 class VirtualWorld;
 }
@@ -61,6 +64,12 @@ class AppSession {
     const backends::FfmpegVideoPlayerFactory* playedVideos() const { return playedVideos_; }
 
   private:
+    // The settings file, and what the desktop serves instead of the headless services: played
+    // sound and videos, the analytics client, its permissions and browser for a person.
+    void ProvideDesktopServices(const std::filesystem::path& dataDir, Media media, Operator who);
+    // The toy's central inside the one that reports to the trace.
+    std::unique_ptr<platform::BleCentral> Traced(std::unique_ptr<platform::BleCentral> toyCentral);
+
     engine::Engine engine_;
     scenario::TraceWriter trace_;
     std::unique_ptr<DeviceLogTrace> deviceLog_;
