@@ -34,15 +34,15 @@ struct HeadlessPlatform {
         std::optional<ToyBackend> toy = ToyBackend::Sim;  // nullopt: no central, no switch
 
         // The settings the store starts with; null: none.
-        std::unique_ptr<backends::MemorySettingsStore> store;
+        std::unique_ptr<backends::MemorySettingsStore> store{};
         std::string deviceId = backends::FixedDeviceInfo::kIdentifier;
         std::string language = backends::FixedDeviceInfo::kLanguage;
         // Where the permission answers are remembered across runs; empty: nowhere.
-        std::filesystem::path permissionsFile;
+        std::filesystem::path permissionsFile{};
         // The virtual toy's world, for a Sim toy; null: a fresh one.
-        std::shared_ptr<sim::VirtualWorld> world;
-        std::string adapter;  // for a BlueZ toy; empty: the first adapter
-        CentralWrap wrapCentral;
+        std::shared_ptr<sim::VirtualWorld> world{};
+        std::string adapter{};  // for a BlueZ toy; empty: the first adapter
+        CentralWrap wrapCentral{};
     };
 
     // Provides the services the options ask for, in one order for every caller.

@@ -6,8 +6,8 @@
 #include <thread>
 #include <vector>
 
-#include "backends/bluez/BluezCentral.h"
 #include "engine/Engine.h"
+#include "main/kit/ToyProvider.h"
 #include "tests/bluez/FakeBluezBus.h"
 #include "tests/support/RecordingCentral.h"
 #include "toylink/BLEManager.h"
@@ -21,11 +21,8 @@ using Bytes = std::vector<std::uint8_t>;
 class BluezLink : public ::testing::Test {
   protected:
     void SetUp() override {
-        auto central = std::make_unique<backends::BluezCentral>(engine.mainThread(), "");
-        engine.platform().Provide<platform::BluetoothAdapter>(
-            std::make_unique<backends::BluezBluetoothAdapter>(*central));
-        recorder = &engine.platform().Emplace<platform::BleCentral, testsupport::RecordingCentral>(
-            engine, std::move(central));
+        kelvan::ProvideToy(engine, kelvan::ToyBackend::Bluez, nullptr, {},
+                           kelvan::WrapIn(engine, recorder));
         link = &engine.CreateObject("BLEManager").AddComponent<kelvan::BLEManager>();
         engine.StepFrames(1);
         link->StartBLE();

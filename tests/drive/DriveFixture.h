@@ -13,13 +13,9 @@
 #include "app/SceneNames.h"
 #include "app/scenes/LoadingScene.h"
 #include "audio/AudioManager.h"
-#include "backends/headless/FixedDeviceInfo.h"
 #include "backends/headless/MemorySettingsStore.h"
 #include "backends/headless/RecordingAnalyticsClient.h"
 #include "backends/headless/RecordingAudioOutput.h"
-#include "backends/headless/ScriptedPermissions.h"
-#include "backends/simulated/SimulatedBluetoothAdapter.h"
-#include "backends/simulated/SimulatedCentral.h"
 #include "core/CorvaxApplication.h"
 #include "core/ServiceRegistry.h"
 #include "drive/BuddyControlController.h"
@@ -29,6 +25,7 @@
 #include "engine/Log.h"
 #include "engine/testing/UiDriver.h"
 #include "engine/ui/Joystick.h"
+#include "main/kit/HeadlessPlatform.h"
 #include "protocol/Commands.h"
 #include "protocol/HexText.h"
 #include "sim/VirtualWorld.h"
@@ -79,21 +76,12 @@ struct DriveFixture : ::testing::Test {
         }};
 
     DriveFixture() {
-        auto store = std::make_unique<backends::MemorySettingsStore>();
-        settings = store.get();
-        engine.SetSettingsStore(std::move(store));
-        engine.platform().Provide<platform::DeviceInfo>(
-            std::make_unique<backends::FixedDeviceInfo>());
-        audio = &engine.platform().Emplace<platform::AudioOutput, backends::RecordingAudioOutput>(
-            [this] { return engine.time().timeAsDouble; });
-        analytics = &engine.platform()
-                         .Emplace<platform::AnalyticsClient, backends::RecordingAnalyticsClient>();
-        engine.platform().Provide<platform::Permissions>(
-            std::make_unique<backends::ScriptedPermissions>(engine));
-        engine.platform().Provide<platform::BluetoothAdapter>(
-            std::make_unique<backends::SimulatedBluetoothAdapter>(world));
-        central = &engine.platform().Emplace<platform::BleCentral, testsupport::RecordingCentral>(
-            engine, std::make_unique<backends::SimulatedCentral>(engine, world));
+        const auto platform = kelvan::HeadlessPlatform::Provide(
+            engine,
+            {.videos = false, .world = world, .wrapCentral = kelvan::WrapIn(engine, central)});
+        settings = platform.settings;
+        audio = platform.audio;
+        analytics = platform.analytics;
 
         game = &Survivor("GameManager").AddComponent<kelvan::GameManager>();
         Survivor("AudioManager").AddComponent<kelvan::AudioManager>();

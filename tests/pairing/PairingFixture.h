@@ -14,7 +14,6 @@
 #include "app/SceneKit.h"
 #include "app/scenes/LoadingScene.h"
 #include "audio/AudioIds.h"
-#include "backends/headless/FixedDeviceInfo.h"
 #include "backends/headless/MemorySettingsStore.h"
 #include "backends/headless/RecordingAnalyticsClient.h"
 #include "backends/headless/RecordingAudioOutput.h"
@@ -25,6 +24,7 @@
 #include "engine/Log.h"
 #include "engine/testing/UiDriver.h"
 #include "engine/ui/Button.h"
+#include "main/kit/HeadlessPlatform.h"
 #include "pairing/PairingScene.h"
 #include "pairing/PairingSceneController.h"
 #include "protocol/Commands.h"
@@ -89,15 +89,11 @@ struct PairingEngine {
     PairingEngine() {
         engine.screen().width = 1920;
         engine.screen().height = 1080;
-        auto store = std::make_unique<backends::MemorySettingsStore>();
-        settings = store.get();
-        engine.SetSettingsStore(std::move(store));
-        engine.platform().Provide<platform::DeviceInfo>(
-            std::make_unique<backends::FixedDeviceInfo>());
-        audio = &engine.platform().Emplace<platform::AudioOutput, backends::RecordingAudioOutput>(
-            [this] { return engine.time().timeAsDouble; });
-        analytics = &engine.platform()
-                         .Emplace<platform::AnalyticsClient, backends::RecordingAnalyticsClient>();
+        const auto platform = kelvan::HeadlessPlatform::Provide(
+            engine, {.permissions = false, .videos = false, .toy = std::nullopt});
+        settings = platform.settings;
+        audio = platform.audio;
+        analytics = platform.analytics;
         engine.RegisterScene("PairingScene", &kelvan::BuildPairingScene);
         engine.RegisterScene("LoadingScene", &kelvan::BuildLoadingScene);
         for (const char* name : {"SplashScene", "MainMenuScene", "SettingsScene",
