@@ -24,6 +24,7 @@
 #include "engine/Engine.h"
 #include "engine/Event.h"
 #include "engine/Log.h"
+#include "tests/support/CoreSingletonsReset.h"
 
 namespace core_testing {
 
@@ -77,18 +78,7 @@ inline void WriteFile(const std::filesystem::path& path, std::string_view bytes)
     if (!out) throw std::runtime_error("cannot write " + path.string());
 }
 
-// The process-wide core objects go away after each test, so every test starts without them.
-class CoreSingletonsReset {
-  public:
-    CoreSingletonsReset() { Reset(); }
-    ~CoreSingletonsReset() { Reset(); }
-
-  private:
-    static void Reset() {
-        Corvax::Core::CorvaxApplication::DestroyInstance();
-        Corvax::Core::ServiceRegistry::DestroyInstance();
-    }
-};
+using testsupport::CoreSingletonsReset;
 
 // An engine with a settings store in memory, and clean core singletons.
 struct CoreEngine {

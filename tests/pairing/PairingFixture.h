@@ -17,8 +17,6 @@
 #include "backends/headless/MemorySettingsStore.h"
 #include "backends/headless/RecordingAnalyticsClient.h"
 #include "backends/headless/RecordingAudioOutput.h"
-#include "core/CorvaxApplication.h"
-#include "core/ServiceRegistry.h"
 #include "engine/Engine.h"
 #include "engine/Event.h"
 #include "engine/Log.h"
@@ -28,6 +26,7 @@
 #include "pairing/PairingScene.h"
 #include "pairing/PairingSceneController.h"
 #include "protocol/Commands.h"
+#include "tests/support/CoreSingletonsReset.h"
 #include "toylink/BLEManager.h"
 
 namespace pairingtest {
@@ -54,16 +53,6 @@ class LogLines {
         [this](engine::LogLevel, const std::string& text) { lines_.push_back(text); }};
 };
 
-// The process-wide core objects end with each test, so every test starts without them.
-struct CoreObjectsReset {
-    CoreObjectsReset() { Reset(); }
-    ~CoreObjectsReset() { Reset(); }
-    static void Reset() {
-        Corvax::Core::CorvaxApplication::DestroyInstance();
-        Corvax::Core::ServiceRegistry::DestroyInstance();
-    }
-};
-
 // A scene of its own name with a full-screen background and one button in the middle, for the
 // scenes the pairing controller sends the user to.
 inline void BuildStandInScene(engine::Engine& engine) {
@@ -76,7 +65,7 @@ inline void BuildStandInScene(engine::Engine& engine) {
 // An engine with every platform service the pairing scene uses but the Bluetooth ones, the real
 // pairing and loading scenes, and stand-ins for the scenes the pairing controller moves to.
 struct PairingEngine {
-    CoreObjectsReset coreReset;
+    testsupport::CoreSingletonsReset coreReset;
     LogLines log;
     engine::Engine engine;
     backends::MemorySettingsStore* settings = nullptr;
