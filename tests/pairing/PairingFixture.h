@@ -9,7 +9,6 @@
 #include <string_view>
 #include <vector>
 
-#include "HandPlayedCentral.h"
 #include "app/Loader.h"
 #include "app/SceneKit.h"
 #include "app/scenes/LoadingScene.h"
@@ -27,11 +26,15 @@
 #include "pairing/PairingSceneController.h"
 #include "protocol/Commands.h"
 #include "tests/support/CoreSingletonsReset.h"
+#include "tests/support/HandPlayedCentral.h"
 #include "toylink/BLEManager.h"
 
 namespace pairingtest {
 
 using kelvan::pairingState;
+using testsupport::HandFlippedAdapter;
+using testsupport::HandPlayedCentral;
+using Packet = std::vector<std::uint8_t>;
 
 // The device log lines written while it lives.
 class LogLines {

@@ -10,16 +10,15 @@
 #include "platform/BleCentral.h"
 #include "platform/BluetoothAdapter.h"
 
-namespace pairingtest {
+namespace testsupport {
 
-using Packet = std::vector<std::uint8_t>;
+inline const std::string kToyService = "27ad1435-25be-42b5-814f-655e38eda5c4";
+inline const std::string kToyNotify = "27ad1382-25be-42b5-814f-655e38eda5c4";
+inline const std::string kToyWrite = "27ad1383-25be-42b5-814f-655e38eda5c4";
 
-inline const std::string kServiceUUID = "27ad1435-25be-42b5-814f-655e38eda5c4";
-inline const std::string kNotifyUUID = "27ad1382-25be-42b5-814f-655e38eda5c4";
-inline const std::string kWriteUUID = "27ad1383-25be-42b5-814f-655e38eda5c4";
-
-// A Bluetooth LE plug-in that the test plays by hand: it notes what the link asks of it and
-// lets the test deliver the plug-in's callbacks when it chooses.
+// A Bluetooth LE plug-in that the test plays by hand: it notes what the link asks of it, with
+// the game time where that matters, and lets the test deliver the plug-in's callbacks when it
+// chooses, so each rule of the link can be pinned on its own.
 class HandPlayedCentral : public platform::BleCentral {
   public:
     explicit HandPlayedCentral(engine::Engine& engine) : engine_(engine) {}
@@ -31,12 +30,19 @@ class HandPlayedCentral : public platform::BleCentral {
 
     struct Write {
         double time;
-        Packet bytes;
+        Bytes bytes;
     };
+
+    // ---- What the link did
     int initializeCalls = 0;
+    int deinitializeCalls = 0;
     int scans = 0;
     int stopScans = 0;
     std::vector<double> scanTimes;
+    std::vector<std::string> connects;
+    int disconnects = 0;
+    std::vector<double> subscribeTimes;
+    int unsubscribes = 0;
     std::vector<Write> writes;
     std::vector<std::string> logs;
 
@@ -44,23 +50,40 @@ class HandPlayedCentral : public platform::BleCentral {
     void AnswerInitialize() {
         if (auto ok = std::exchange(onInitialized_, nullptr)) ok();
     }
-    void ReportToy(const std::string& address = "C0:FF:EE:00:00:01") {
-        if (onFound_) onFound_(address, "Kelvan");
+    // A device found by the scan, reported the simple way (address and name).
+    void ReportToy(const std::string& address = "C0:FF:EE:00:00:01",
+                   const std::string& name = "Kelvan") {
+        if (onFound_) onFound_(address, name);
     }
-    // Both characteristics of the toy's service.
-    void DiscoverToy() {
-        if (!onCharacteristic_) return;
-        onCharacteristic_(address_, kServiceUUID, kNotifyUUID);
-        onCharacteristic_(address_, kServiceUUID, kWriteUUID);
+    // The same reported with its advertisement.
+    void ReportAdvertisement(const std::string& address, const std::string& name) {
+        if (onAdvertisement_) onAdvertisement_(address, name, -50, {});
     }
-    void Notify(const Packet& data) {
-        if (onNotification_) onNotification_(address_, kNotifyUUID, data);
+    void Discover(const std::string& service, const std::string& characteristic) {
+        if (onCharacteristic_) onCharacteristic_(address_, service, characteristic);
+    }
+    // Both characteristics of the toy, under that service.
+    void DiscoverToy(const std::string& service = kToyService) {
+        Discover(service, kToyNotify);
+        Discover(service, kToyWrite);
+    }
+    void Notify(const Bytes& data) {
+        if (onNotification_) onNotification_(address_, kToyNotify, data);
     }
     void Drop() {
         if (onDisconnected_) onDisconnected_(address_);
     }
+    void Fail(const std::string& error) {
+        if (onError_) onError_(error);
+    }
 
-    std::vector<double> WriteTimesOf(const Packet& packet) const {
+    std::vector<Bytes> WrittenPackets() const {
+        std::vector<Bytes> packets;
+        for (const auto& w : writes)
+            packets.push_back(w.bytes);
+        return packets;
+    }
+    std::vector<double> WriteTimesOf(const Bytes& packet) const {
         std::vector<double> times;
         for (const auto& w : writes)
             if (w.bytes == packet) times.push_back(w.time);
@@ -85,37 +108,45 @@ class HandPlayedCentral : public platform::BleCentral {
         }
     }
     void DeInitialize(std::function<void()> done) override {
+        ++deinitializeCalls;
         if (done) done();
     }
     void ScanForPeripheralsWithServices(const std::vector<std::string>&, FoundCallback onFound,
-                                        AdvertisementCallback, bool, bool) override {
+                                        AdvertisementCallback onAdvertisement, bool,
+                                        bool) override {
         ++scans;
         scanTimes.push_back(Now());
         onFound_ = std::move(onFound);
+        onAdvertisement_ = std::move(onAdvertisement);
     }
     void StopScan() override { ++stopScans; }
     void ConnectToPeripheral(const std::string& address, AddressCallback onConnected,
                              ServiceCallback, CharacteristicCallback onCharacteristic,
                              AddressCallback onDisconnected) override {
+        connects.push_back(address);
         address_ = address;
         onCharacteristic_ = std::move(onCharacteristic);
         onDisconnected_ = std::move(onDisconnected);
         if (onConnected) onConnected(address);
     }
     void DisconnectPeripheral(const std::string& address, AddressCallback done) override {
+        ++disconnects;
         if (done) done(address);
     }
     void SubscribeCharacteristic(const std::string&, const std::string&, const std::string&,
                                  NotificationCallback onNotification) override {
+        subscribeTimes.push_back(Now());
         onNotification_ = std::move(onNotification);
     }
     void UnSubscribeCharacteristic(const std::string&, const std::string&,
                                    const std::string&) override {
+        ++unsubscribes;
         onNotification_ = nullptr;
     }
     void WriteCharacteristic(const std::string&, const std::string&, const std::string&,
-                             const Bytes& data, int length, bool, WrittenCallback) override {
-        writes.push_back({Now(), Packet(data.begin(), data.begin() + length)});
+                             const Bytes& data, int length, bool, WrittenCallback done) override {
+        writes.push_back({Now(), Bytes(data.begin(), data.begin() + length)});
+        if (done) done(kToyWrite);
     }
     void Log(const std::string& text) override { logs.push_back(text); }
 
@@ -127,6 +158,7 @@ class HandPlayedCentral : public platform::BleCentral {
     std::function<void()> onInitialized_;
     ErrorCallback onError_;
     FoundCallback onFound_;
+    AdvertisementCallback onAdvertisement_;
     CharacteristicCallback onCharacteristic_;
     AddressCallback onDisconnected_;
     NotificationCallback onNotification_;
@@ -144,4 +176,4 @@ class HandFlippedAdapter : public platform::BluetoothAdapter {
     }
 };
 
-}  // namespace pairingtest
+}  // namespace testsupport
