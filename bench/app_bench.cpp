@@ -6,8 +6,8 @@
 #include <sstream>
 #include <streambuf>
 
-#include "main/wiring/HeadlessSession.h"
-#include "scenario/AppOptions.h"
+#include "main/AppOptions.h"
+#include "main/wiring/AppSession.h"
 #include "scenario/Scenario.h"
 
 namespace {
@@ -16,7 +16,7 @@ namespace fs = std::filesystem;
 
 // Swallows the trace.
 class NullBuffer : public std::streambuf {
-protected:
+  protected:
     int overflow(int c) override { return c; }
 };
 
@@ -24,7 +24,8 @@ std::vector<kelvan::scenario::Step> FirstLaunch() {
     std::ifstream file(std::string(KELVAN_E2E_SCENARIOS) + "/first_launch.jsonl");
     std::stringstream text;
     text << file.rdbuf();
-    return std::get<std::vector<kelvan::scenario::Step>>(kelvan::scenario::ParseScenario(text.str()));
+    return std::get<std::vector<kelvan::scenario::Step>>(
+        kelvan::scenario::ParseScenario(text.str()));
 }
 
 kelvan::AppOptions FreshOptions(const fs::path& dir) {
@@ -44,7 +45,7 @@ void BM_FirstLaunchScenarioToTheMainMenu(benchmark::State& state) {
     NullBuffer sink;
     std::ostream trace(&sink);
     for (auto _ : state) {
-        kelvan::HeadlessSession session(FreshOptions(kDir), trace);
+        kelvan::AppSession session(FreshOptions(kDir), trace);
         if (session.Run(steps) != 0) state.SkipWithError("the scenario failed");
     }
 }
@@ -55,7 +56,7 @@ void BM_ColdStartToTheFirstFrame(benchmark::State& state) {
     NullBuffer sink;
     std::ostream trace(&sink);
     for (auto _ : state) {
-        kelvan::HeadlessSession session(FreshOptions(kDir), trace);
+        kelvan::AppSession session(FreshOptions(kDir), trace);
         session.engine().StepFrames(1);
     }
 }
@@ -65,9 +66,10 @@ BENCHMARK(BM_ColdStartToTheFirstFrame)->Unit(benchmark::kMillisecond);
 void BM_MainMenuFrameWithTheLinkUp(benchmark::State& state) {
     NullBuffer sink;
     std::ostream trace(&sink);
-    kelvan::HeadlessSession session(FreshOptions(kDir), trace);
+    kelvan::AppSession session(FreshOptions(kDir), trace);
     if (session.Run(FirstLaunch()) != 0) state.SkipWithError("the scenario failed");
-    for (auto _ : state) session.engine().Frame(1.0 / 60);
+    for (auto _ : state)
+        session.engine().Frame(1.0 / 60);
 }
 BENCHMARK(BM_MainMenuFrameWithTheLinkUp)->Unit(benchmark::kMicrosecond);
 

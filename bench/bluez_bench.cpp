@@ -20,8 +20,8 @@
 
 #include <sdbus-c++/sdbus-c++.h>
 
-#include "backends/bluez/BluezCentral.h"
 #include "engine/Engine.h"
+#include "main/kit/ToyProvider.h"
 #include "toylink/BLEManager.h"
 
 extern char** environ;
@@ -153,10 +153,7 @@ void SendLatency(benchmark::State& state, bool acquireWrite) {
         .onInterface("org.kelvan.FakeBluez1")
         .withArguments(acquireWrite);
     engine::Engine engine;
-    auto central = std::make_unique<backends::BluezCentral>(engine.mainThread(), "");
-    engine.platform().Provide<platform::BluetoothAdapter>(
-        std::make_unique<backends::BluezBluetoothAdapter>(*central));
-    engine.platform().Provide<platform::BleCentral>(std::move(central));
+    kelvan::ProvideToy(engine, kelvan::ToyBackend::Bluez, nullptr);
     auto& link = engine.CreateObject("BLEManager").AddComponent<kelvan::BLEManager>();
     engine.StepFrames(1);
     link.StartBLE();

@@ -14,8 +14,8 @@
 
 #include "backends/sdl/SdlRenderer.h"
 #include "backends/sdl/SdlWindow.h"
-#include "main/wiring/HeadlessSession.h"
-#include "scenario/AppOptions.h"
+#include "main/AppOptions.h"
+#include "main/wiring/AppSession.h"
 #include "scenario/Scenario.h"
 
 namespace {
@@ -61,8 +61,8 @@ void BM_DesktopColdStartToTheFirstDrawnFrame(benchmark::State& state) {
         backends::SdlWindow::Options windowOptions;
         windowOptions.software = true;
         auto window = std::make_unique<backends::SdlWindow>(windowOptions);
-        auto session = std::make_unique<kelvan::HeadlessSession>(
-            options, trace, kelvan::HeadlessSession::Media::Played);
+        auto session =
+            std::make_unique<kelvan::AppSession>(options, trace, kelvan::AppSession::Media::Played);
         auto renderer = std::make_unique<backends::SdlRenderer>(window->renderer());
         window->SyncScreen(session->engine());
         session->engine().StepFrames(1);
@@ -93,9 +93,9 @@ double ResidentMiBInTheMainMenu() {
     backends::SdlWindow::Options windowOptions;
     windowOptions.software = true;
     backends::SdlWindow window(windowOptions);
-    kelvan::HeadlessSession session(
+    kelvan::AppSession session(
         DesktopOptions(fs::temp_directory_path() / "kelvan-bench-desktop-rss"), trace,
-        kelvan::HeadlessSession::Media::Played);
+        kelvan::AppSession::Media::Played);
     backends::SdlRenderer renderer(window.renderer());
     window.SyncScreen(session.engine());
     if (session.Run(steps) != 0) return -1.0;

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "engine/ui/Joystick.h"
-#include "main/wiring/HeadlessSession.h"
-#include "scenario/AppOptions.h"
+#include "main/AppOptions.h"
+#include "main/wiring/AppSession.h"
 #include "scenario/Scenario.h"
 #include "sim/VirtualWorld.h"
 
@@ -73,7 +73,7 @@ float Deflection(long k) {
 void BM_JoystickChangeToPacketLatency(benchmark::State& state) {
     DrivingCommandCounter counter;
     std::ostream trace(&counter);
-    kelvan::HeadlessSession session(FreshOptions(kDir), trace);
+    kelvan::AppSession session(FreshOptions(kDir), trace);
     if (session.Run(IntoDriving()) != 0) {
         state.SkipWithError("could not get into driving");
         return;
@@ -122,7 +122,7 @@ BENCHMARK(BM_JoystickChangeToPacketLatency)->Unit(benchmark::kMillisecond)->Iter
 void BM_DriveSceneFrameWhileDriving(benchmark::State& state) {
     DrivingCommandCounter counter;
     std::ostream trace(&counter);
-    kelvan::HeadlessSession session(FreshOptions(kDir), trace);
+    kelvan::AppSession session(FreshOptions(kDir), trace);
     if (session.Run(IntoDriving()) != 0) {
         state.SkipWithError("could not get into driving");
         return;

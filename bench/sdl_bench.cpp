@@ -17,8 +17,8 @@
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/ui/Image.h"
-#include "main/wiring/HeadlessSession.h"
-#include "scenario/AppOptions.h"
+#include "main/AppOptions.h"
+#include "main/wiring/AppSession.h"
 #include "scenario/Scenario.h"
 
 namespace {
@@ -62,7 +62,7 @@ std::string IntoSurfacePopup() {
 // A session stepped through a scenario, drawn in a software window at 1280x720 on the dummy
 // driver; with played media its videos are decoded and drawn.
 struct WindowedApp {
-    using Media = kelvan::HeadlessSession::Media;
+    using Media = kelvan::AppSession::Media;
 
     explicit WindowedApp(const std::string& scenario, Media media = Media::Recorded)
         : session(SessionOptions(dir), trace, media) {
@@ -109,7 +109,7 @@ struct WindowedApp {
     fs::path dir = FreshDataDir();
     NullSink sink;
     std::ostream trace{&sink};
-    kelvan::HeadlessSession session;
+    kelvan::AppSession session;
     std::unique_ptr<backends::SdlVideoTextures> videoTextures;
     bool ready = false;
 };

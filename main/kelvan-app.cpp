@@ -8,9 +8,9 @@
 
 #include "app/GameManager.h"
 #include "engine/Log.h"
+#include "main/AppOptions.h"
 #include "main/wiring/DesktopSession.h"
 #include "main/wiring/HeadlessApp.h"
-#include "scenario/AppOptions.h"
 
 namespace {
 

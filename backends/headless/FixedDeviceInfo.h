@@ -9,8 +9,10 @@ namespace backends {
 // Device facts given up front, for tests and headless runs.
 class FixedDeviceInfo : public platform::DeviceInfo {
   public:
-    explicit FixedDeviceInfo(std::string identifier = "5f3c2a9e-71b4-4d0a-9c1e-2b7d8e6f4a10",
-                             std::string language = "English")
+    static constexpr const char* kIdentifier = "5f3c2a9e-71b4-4d0a-9c1e-2b7d8e6f4a10";
+    static constexpr const char* kLanguage = "English";
+
+    explicit FixedDeviceInfo(std::string identifier = kIdentifier, std::string language = kLanguage)
         : identifier_(std::move(identifier)), language_(std::move(language)) {}
 
     std::string DeviceUniqueIdentifier() const override { return identifier_; }

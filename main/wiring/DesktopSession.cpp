@@ -10,9 +10,9 @@
 #include "backends/sdl/SdlRenderer.h"
 #include "backends/sdl/SdlVideoTextures.h"
 #include "backends/sdl/SdlWindow.h"
-#include "main/wiring/HeadlessSession.h"
+#include "main/AppOptions.h"
+#include "main/wiring/AppSession.h"
 #include "main/wiring/RecordedVideoStills.h"
-#include "scenario/AppOptions.h"
 #include "scenario/ExitStatus.h"
 #include "scenario/ScenarioFile.h"
 #include "scenario/TraceFile.h"
@@ -27,7 +27,7 @@ namespace {
 constexpr int kTitleBar = 32;
 
 bool WantsToyWindow(const AppOptions& options) {
-    return options.toyWindow && options.toy == "sim";
+    return options.toyWindow && options.toy == ToyBackend::Sim;
 }
 
 // The app's window and the toy's side by side on the screen, neither covering the other.
@@ -70,16 +70,14 @@ AppOptions WithScreenOfWindow(AppOptions options, const backends::SdlWindow& win
 
 // A person at the window hears and sees everything; a scenario keeps the recorded sound and
 // timed videos, so its run and trace are the same on every machine.
-HeadlessSession::Media MediaFor(const AppOptions& options) {
-    return options.scenario.empty() ? HeadlessSession::Media::Played
-                                    : HeadlessSession::Media::Recorded;
+AppSession::Media MediaFor(const AppOptions& options) {
+    return options.scenario.empty() ? AppSession::Media::Played : AppSession::Media::Recorded;
 }
 
 // A scenario keeps answering permissions and only traces links, as it does headless, so one
 // script runs alike with and without the window.
-HeadlessSession::Operator OperatorFor(const AppOptions& options) {
-    return options.scenario.empty() ? HeadlessSession::Operator::Person
-                                    : HeadlessSession::Operator::Scenario;
+AppSession::Operator OperatorFor(const AppOptions& options) {
+    return options.scenario.empty() ? AppSession::Operator::Person : AppSession::Operator::Scenario;
 }
 
 }  // namespace
@@ -87,8 +85,8 @@ HeadlessSession::Operator OperatorFor(const AppOptions& options) {
 DesktopSession::DesktopSession(const AppOptions& options, std::ostream& trace)
     : placement_(PlanWindows(options)),
       window_(std::make_unique<backends::SdlWindow>(WindowOptions(options, placement_))),
-      session_(std::make_unique<HeadlessSession>(WithScreenOfWindow(options, *window_), trace,
-                                                 MediaFor(options), OperatorFor(options))) {
+      session_(std::make_unique<AppSession>(WithScreenOfWindow(options, *window_), trace,
+                                            MediaFor(options), OperatorFor(options))) {
     if (const auto* videos = session_->playedVideos())
         videoTextures_ = std::make_unique<backends::SdlVideoTextures>(window_->renderer(), *videos);
     if (!WantsToyWindow(options)) return;

@@ -21,7 +21,7 @@ class ToyWindow;
 namespace kelvan {
 
 struct AppOptions;
-class HeadlessSession;
+class AppSession;
 
 // The whole app in an SDL window: the same scenes, platform services and virtual toy as a
 // headless run, drawn each frame. When a person is at the window: sound, decoded videos, the
@@ -49,7 +49,7 @@ class DesktopSession {
     // Where the two windows open; nullopt: the app's centred, the toy's anywhere (or none).
     std::optional<toywindow::WindowPlacement> placement_;
     std::unique_ptr<backends::SdlWindow> window_;
-    std::unique_ptr<HeadlessSession> session_;
+    std::unique_ptr<AppSession> session_;
     std::unique_ptr<toywindow::ToyWindow> toyWindow_;
     std::unique_ptr<backends::SdlVideoTextures> videoTextures_;
 };

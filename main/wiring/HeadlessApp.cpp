@@ -2,8 +2,8 @@
 
 #include <optional>
 
-#include "main/wiring/HeadlessSession.h"
-#include "scenario/AppOptions.h"
+#include "main/AppOptions.h"
+#include "main/wiring/AppSession.h"
 #include "scenario/ExitStatus.h"
 #include "scenario/ScenarioFile.h"
 #include "scenario/TraceFile.h"
@@ -15,7 +15,7 @@ int RunHeadless(const AppOptions& options, std::ostream& errors) {
     if (!steps) return scenario::kMalformed;
     scenario::TraceFile trace;
     if (!trace.Open(options.trace, errors)) return scenario::kOutputNotWritten;
-    std::optional<HeadlessSession> session(std::in_place, options, trace.stream());
+    std::optional<AppSession> session(std::in_place, options, trace.stream());
     const int status = session->Run(*steps);
     // The session may still write while it goes.
     session.reset();

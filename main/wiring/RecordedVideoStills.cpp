@@ -1,11 +1,11 @@
 #include "main/wiring/RecordedVideoStills.h"
 
 #include "backends/headless/FixedLengthVideoPlayer.h"
-#include "main/wiring/HeadlessSession.h"
+#include "main/wiring/AppSession.h"
 
 namespace kelvan {
 
-std::unique_ptr<backends::StillVideoTextures> RecordedVideoStills(HeadlessSession& session,
+std::unique_ptr<backends::StillVideoTextures> RecordedVideoStills(AppSession& session,
                                                                   SDL_Renderer* renderer) {
     const backends::FixedLengthVideoPlayerFactory* videos = session.recordedVideos();
     if (!videos) return nullptr;

@@ -8,11 +8,11 @@
 
 namespace kelvan {
 
-class HeadlessSession;
+class AppSession;
 
 // Pictures of a session's recorded videos, each its file's frame at the time its player is at,
 // for a picture of the window; nullptr when the session plays (and draws) its videos itself.
-std::unique_ptr<backends::StillVideoTextures> RecordedVideoStills(HeadlessSession& session,
+std::unique_ptr<backends::StillVideoTextures> RecordedVideoStills(AppSession& session,
                                                                   SDL_Renderer* renderer);
 
 }  // namespace kelvan

@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "app/GameManager.h"
-#include "backends/headless/FixedDeviceInfo.h"
 #include "backends/headless/FixedLengthVideoPlayer.h"
 #include "backends/headless/MemorySettingsStore.h"
 #include "backends/headless/RecordingAudioOutput.h"
@@ -16,6 +15,7 @@
 #include "engine/Log.h"
 #include "engine/testing/UiDriver.h"
 #include "engine/ui/Button.h"
+#include "main/kit/HeadlessPlatform.h"
 
 namespace testapp {
 
@@ -41,8 +41,9 @@ struct PopupChange {
     friend bool operator==(const PopupChange&, const PopupChange&) = default;
 };
 
-// An engine wired as the headless app is for the first-run scenes: settings in memory, a fixed
-// device, recorded audio, scripted permissions and fixed-length videos. It logs every popup
+// An engine wired as the headless app is for the first-run scenes, from the headless platform
+// kit: settings in memory, a fixed device, recorded audio, scripted permissions and fixed-length
+// videos. It logs every popup
 // that shows or hides and every device-log line.
 class StartingFlowTestApp {
   public:
@@ -55,18 +56,11 @@ class StartingFlowTestApp {
         engine.screen().height = screenHeight;
         auto store = std::make_unique<SavingSettingsStore>(data);
         settings = store.get();
-        engine.SetSettingsStore(std::move(store));
-        engine.platform().Provide<platform::DeviceInfo>(
-            std::make_unique<backends::FixedDeviceInfo>());
-        audio = &engine.platform().Emplace<platform::AudioOutput, backends::RecordingAudioOutput>(
-            [this] { return engine.time().timeAsDouble; });
-        permissions =
-            &engine.platform().Emplace<platform::Permissions, backends::ScriptedPermissions>(
-                engine);
-        videos =
-            &engine.platform()
-                 .Emplace<platform::VideoPlayerFactory, backends::FixedLengthVideoPlayerFactory>(
-                     [this] { return engine.time().timeAsDouble; });
+        const auto platform = kelvan::HeadlessPlatform::Provide(
+            engine, {.analytics = false, .toy = std::nullopt, .store = std::move(store)});
+        audio = platform.audio;
+        permissions = platform.permissions;
+        videos = platform.videos;
         logSubscription = engine::Debug::MessageReceived().Subscribe(
             [this](engine::LogLevel, const std::string& line) { log.push_back(line); });
         engine.render = [this](engine::Engine&) { NotePopups(); };

@@ -18,16 +18,13 @@
 #include "app/SplashSceneController.h"
 #include "audio/AudioClipTable.h"
 #include "audio/AudioResources.h"
-#include "backends/headless/FixedDeviceInfo.h"
-#include "backends/headless/FixedLengthVideoPlayer.h"
 #include "backends/headless/MemorySettingsStore.h"
-#include "backends/headless/RecordingAudioOutput.h"
-#include "backends/headless/ScriptedPermissions.h"
 #include "backends/sdl/FfmpegVideoDecoder.h"
 #include "backends/sdl/SdlAudioOutput.h"
 #include "backends/sdl/SdlBytes.h"
 #include "engine/Engine.h"
 #include "engine/Resources.h"
+#include "main/kit/HeadlessPlatform.h"
 #include "tests/support/AssetFolders.h"
 #include "video/IntroVideoController.h"
 #include "video/IntroVideoScene.h"
@@ -42,7 +39,7 @@ const std::vector<std::string> kLanguages = {"english",    "french",  "german", 
 const std::vector<std::string> kVoiceLanguages = {"english", "french", "german", "italian",
                                                   "spanish"};
 
-// The videos play at this rate, and the headless session gives them these lengths.
+// The videos play at this rate, and the app session gives them these lengths.
 constexpr double kFrameRate = 30.0;
 constexpr std::uint64_t kTutorialFrames = 600;
 constexpr std::uint64_t kSurfaceFrames = 90;
@@ -75,23 +72,14 @@ std::vector<std::string> VoiceLines(const std::string& language) {
     return names;
 }
 
-// The scenes that play videos, built in an engine wired as the headless app, so the names
+// The scenes that play videos, built in an engine with the headless platform kit, so the names
 // come from the app itself.
 class AppMedia {
   public:
     AppMedia() {
-        auto store = std::make_unique<backends::MemorySettingsStore>();
-        settings_ = store.get();
-        engine_.SetSettingsStore(std::move(store));
-        engine_.platform().Provide<platform::DeviceInfo>(
-            std::make_unique<backends::FixedDeviceInfo>());
-        const auto clock = [this] { return engine_.time().timeAsDouble; };
-        engine_.platform().Provide<platform::AudioOutput>(
-            std::make_unique<backends::RecordingAudioOutput>(clock));
-        engine_.platform().Provide<platform::Permissions>(
-            std::make_unique<backends::ScriptedPermissions>(engine_));
-        engine_.platform().Provide<platform::VideoPlayerFactory>(
-            std::make_unique<backends::FixedLengthVideoPlayerFactory>(clock));
+        settings_ =
+            kelvan::HeadlessPlatform::Provide(engine_, {.analytics = false, .toy = std::nullopt})
+                .settings;
         engine_.RegisterScene("IntroVideoScene", kelvan::BuildIntroVideoScene);
         engine_.RegisterScene("SplashScene", kelvan::BuildSplashScene);
         engine_.RegisterScene("MainMenuScene", [](engine::Engine&) {});
@@ -342,7 +330,7 @@ class MediaVideos : public ::testing::TestWithParam<VideoCase> {
     }
 };
 
-TEST_P(MediaVideos, HasTheFrameCountTheHeadlessSessionGivesIt) {
+TEST_P(MediaVideos, HasTheFrameCountTheAppSessionGivesIt) {
     auto decoder = Open();
     ASSERT_TRUE(decoder) << GetParam().resource;
     EXPECT_DOUBLE_EQ(decoder->FrameRate(), kFrameRate);

@@ -16,10 +16,10 @@
 #include "engine/GameObject.h"
 #include "engine/Resources.h"
 #include "engine/ui/Image.h"
-#include "main/wiring/HeadlessSession.h"
+#include "main/AppOptions.h"
+#include "main/wiring/AppSession.h"
 #include "menus/MenuPanelController.h"
 #include "pairing/SearchingPopupController.h"
-#include "scenario/AppOptions.h"
 #include "tests/support/AssetFolders.h"
 #include "tests/support/TempFolder.h"
 #include "toylink/BatteryLevelController_TopLine.h"
@@ -100,7 +100,7 @@ class SpriteCensus : public ::testing::Test {
     SpriteCensus() {
         kelvan::AppOptions options;
         options.dataDir = (data_ / "data").string();
-        session_ = std::make_unique<kelvan::HeadlessSession>(options, trace_);
+        session_ = std::make_unique<kelvan::AppSession>(options, trace_);
         testsupport::UseAssetFolders(lookup_, {KELVAN_SOURCE_ASSETS_DIR, KELVAN_BUILD_ASSETS_DIR});
         testsupport::UseAssetFolders(rasterised_, {KELVAN_BUILD_ASSETS_DIR});
     }
@@ -146,7 +146,7 @@ class SpriteCensus : public ::testing::Test {
 
     testsupport::TempFolder data_;
     std::ostringstream trace_;
-    std::unique_ptr<kelvan::HeadlessSession> session_;
+    std::unique_ptr<kelvan::AppSession> session_;
     engine::Resources lookup_;
     // The rasterised pictures only, whose sizes are those the scenes draw.
     engine::Resources rasterised_;

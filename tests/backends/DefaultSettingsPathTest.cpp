@@ -1,6 +1,8 @@
-#include "backends/desktop/DefaultSettingsPath.h"
+#include "backends/desktop/DefaultDataFolder.h"
 
 #include <gtest/gtest.h>
+#include <pwd.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <optional>
@@ -15,6 +17,7 @@ struct DefaultPathCase {
     const char* xdgDataHome;
     const char* home;
     const char* expected;
+    const char* expectedFolder;
 };
 
 void PrintTo(const DefaultPathCase& testCase, std::ostream* os) {
@@ -28,18 +31,27 @@ TEST_P(DefaultSettingsPathTest, FollowsTheXdgDataFolder) {
               std::filesystem::path(GetParam().expected));
 }
 
+// The app keeps its other files in the same folder as the settings that kelvan-settings edits.
+TEST_P(DefaultSettingsPathTest, TheDataFolderHoldsTheSettings) {
+    EXPECT_EQ(DefaultDataFolder(GetParam().xdgDataHome, GetParam().home),
+              std::filesystem::path(GetParam().expectedFolder));
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Environments, DefaultSettingsPathTest,
     ::testing::Values(
-        DefaultPathCase{"DataHomeWins", "/data", "/home/ann", "/data/kelvan/settings"},
+        DefaultPathCase{"DataHomeWins", "/data", "/home/ann", "/data/kelvan/settings",
+                        "/data/kelvan"},
         DefaultPathCase{"DataHomeUnset", nullptr, "/home/ann",
-                        "/home/ann/.local/share/kelvan/settings"},
-        DefaultPathCase{"DataHomeEmpty", "", "/home/ann", "/home/ann/.local/share/kelvan/settings"},
+                        "/home/ann/.local/share/kelvan/settings", "/home/ann/.local/share/kelvan"},
+        DefaultPathCase{"DataHomeEmpty", "", "/home/ann", "/home/ann/.local/share/kelvan/settings",
+                        "/home/ann/.local/share/kelvan"},
         DefaultPathCase{"DataHomeRelativeIsIgnored", "data", "/home/ann",
-                        "/home/ann/.local/share/kelvan/settings"},
-        DefaultPathCase{"DataHomeWithoutHome", "/data", nullptr, "/data/kelvan/settings"},
-        DefaultPathCase{"NeitherSet", nullptr, nullptr, ""},
-        DefaultPathCase{"HomeRelativeIsIgnored", nullptr, "ann", ""}),
+                        "/home/ann/.local/share/kelvan/settings", "/home/ann/.local/share/kelvan"},
+        DefaultPathCase{"DataHomeWithoutHome", "/data", nullptr, "/data/kelvan/settings",
+                        "/data/kelvan"},
+        DefaultPathCase{"NeitherSet", nullptr, nullptr, "", ""},
+        DefaultPathCase{"HomeRelativeIsIgnored", nullptr, "ann", "", ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Sets an environment variable for one test and puts the old value back.
@@ -72,6 +84,18 @@ TEST(DefaultSettingsPathEnvironmentTest, FallsBackToTheHomeFolder) {
     ScopedEnvironment home("HOME", "/home/kelvan-test");
     EXPECT_EQ(DefaultSettingsPath(),
               std::filesystem::path("/home/kelvan-test/.local/share/kelvan/settings"));
+}
+
+// Without HOME, the home folder comes from the user database, as a shell would find it.
+TEST(DefaultSettingsPathEnvironmentTest, WithoutHomeTakesTheAccountsHomeFolder) {
+    const passwd* account = ::getpwuid(::getuid());
+    if (!account || !account->pw_dir || account->pw_dir[0] != '/')
+        GTEST_SKIP() << "this account has no home folder in the user database";
+    const std::filesystem::path accountHome = account->pw_dir;
+    ScopedEnvironment dataHome("XDG_DATA_HOME", "");
+    ScopedEnvironment home("HOME", "");
+    EXPECT_EQ(DefaultDataFolder(), accountHome / ".local/share/kelvan");
+    EXPECT_EQ(DefaultSettingsPath(), accountHome / ".local/share/kelvan/settings");
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/Engine.h"
+#include "main/kit/ToyProvider.h"
 #include "tests/bluez/FakeBluezBus.h"
 #include "tests/bluez/LinkHarness.h"
 #include "tests/support/RecordingCentral.h"

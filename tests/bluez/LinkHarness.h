@@ -5,8 +5,8 @@
 #include <memory>
 #include <thread>
 
-#include "backends/bluez/BluezCentral.h"
 #include "engine/Engine.h"
+#include "main/kit/ToyProvider.h"
 #include "tests/support/RecordingCentral.h"
 
 namespace blueztest {
@@ -14,11 +14,10 @@ namespace blueztest {
 // Gives the engine a BlueZ central, recorded, and its adapter as the Bluetooth switch; the
 // central talks to whatever DBUS_SYSTEM_BUS_ADDRESS names (a FakeBluezBus made before).
 inline testsupport::RecordingCentral& ProvideBluezCentral(engine::Engine& engine) {
-    auto central = std::make_unique<backends::BluezCentral>(engine.mainThread(), "");
-    engine.platform().Provide<platform::BluetoothAdapter>(
-        std::make_unique<backends::BluezBluetoothAdapter>(*central));
-    return engine.platform().Emplace<platform::BleCentral, testsupport::RecordingCentral>(
-        engine, std::move(central));
+    testsupport::RecordingCentral* recorder = nullptr;
+    kelvan::ProvideToy(engine, kelvan::ToyBackend::Bluez, nullptr, {},
+                       kelvan::WrapIn(engine, recorder));
+    return *recorder;
 }
 
 // Frames with a pause for the bus thread after each, until the condition holds or a generous

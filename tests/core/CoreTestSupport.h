@@ -11,6 +11,7 @@
 #include "engine/Engine.h"
 #include "engine/Event.h"
 #include "engine/Log.h"
+#include "tests/support/CoreSingletonsReset.h"
 #include "tests/support/FileText.h"
 #include "tests/support/LogLines.h"
 #include "tests/support/TempFolder.h"
@@ -22,18 +23,7 @@ using testsupport::ReadFile;
 using testsupport::TempFolder;
 using testsupport::WriteFile;
 
-// The process-wide core objects go away after each test, so every test starts without them.
-class CoreSingletonsReset {
-  public:
-    CoreSingletonsReset() { Reset(); }
-    ~CoreSingletonsReset() { Reset(); }
-
-  private:
-    static void Reset() {
-        Corvax::Core::CorvaxApplication::DestroyInstance();
-        Corvax::Core::ServiceRegistry::DestroyInstance();
-    }
-};
+using testsupport::CoreSingletonsReset;
 
 // An engine with a settings store in memory, and clean core singletons.
 struct CoreEngine {

@@ -9,31 +9,16 @@
 #include <vector>
 
 #include "app/Constants.h"
-#include "app/GameManager.h"
+#include "app/LoadingScene.h"
 #include "app/SceneNames.h"
-#include "app/scenes/LoadingScene.h"
-#include "audio/AudioManager.h"
-#include "backends/headless/FixedDeviceInfo.h"
-#include "backends/headless/MemorySettingsStore.h"
-#include "backends/headless/RecordingAnalyticsClient.h"
-#include "backends/headless/RecordingAudioOutput.h"
-#include "backends/headless/ScriptedPermissions.h"
-#include "backends/simulated/SimulatedBluetoothAdapter.h"
-#include "backends/simulated/SimulatedCentral.h"
-#include "core/CorvaxApplication.h"
-#include "core/ServiceRegistry.h"
 #include "drive/BuddyControlController.h"
 #include "drive/BuddyControlScene.h"
 #include "drive/BuddyControlSequenceButtonController.h"
 #include "engine/Engine.h"
-#include "engine/Log.h"
-#include "engine/testing/UiDriver.h"
 #include "engine/ui/Joystick.h"
 #include "protocol/Commands.h"
 #include "protocol/HexText.h"
-#include "sim/VirtualWorld.h"
-#include "tests/support/RecordingCentral.h"
-#include "toylink/BLEManager.h"
+#include "tests/support/LongLivedApp.h"
 
 namespace drivetest {
 
@@ -43,62 +28,12 @@ inline std::string Hex(const kelvan::Packet& packet) {
     return kelvan::FormatHexBytes(packet.span());
 }
 
-// The process-wide core objects go away around each test, so every test starts without them.
-struct CoreSingletonsReset {
-    CoreSingletonsReset() { Reset(); }
-    ~CoreSingletonsReset() { Reset(); }
-    static void Reset() {
-        Corvax::Core::CorvaxApplication::DestroyInstance();
-        Corvax::Core::ServiceRegistry::DestroyInstance();
-    }
-};
-
-// The app as the drive scene meets it: settings, device facts, recorded audio and analytics,
-// the virtual toy behind a recording central, the long-lived link, audio manager and state
-// keeper, and the drive, main menu and loading scenes. The test brings the link up itself.
-struct DriveFixture : ::testing::Test {
-    CoreSingletonsReset reset;
-    std::vector<std::string> deviceLog;
-    engine::ScopedSubscription logSubscription{
-        engine::Debug::MessageReceived(),
-        [this](engine::LogLevel, const std::string& line) { deviceLog.push_back(line); }};
-    engine::Engine engine;
-    engine::testing::UiDriver ui{engine};
-    std::shared_ptr<sim::VirtualWorld> world = std::make_shared<sim::VirtualWorld>();
-    backends::MemorySettingsStore* settings = nullptr;
-    backends::RecordingAudioOutput* audio = nullptr;
-    backends::RecordingAnalyticsClient* analytics = nullptr;
-    testsupport::RecordingCentral* central = nullptr;
-    kelvan::BLEManager* link = nullptr;
-    kelvan::GameManager* game = nullptr;
+// The app as the drive scene meets it: the long-lived app with the virtual toy, and the drive,
+// main menu and loading scenes. The test brings the link up itself.
+struct DriveFixture : ::testing::Test, testsupport::LongLivedApp {
     kelvan::BuddyControlController* drive = nullptr;
-    std::vector<std::pair<double, std::string>> scenes;
-    engine::ScopedSubscription sceneSubscription{
-        engine.sceneLoaded, [this](const engine::Scene& scene, engine::LoadSceneMode) {
-            scenes.emplace_back(Now(), scene.name());
-        }};
 
     DriveFixture() {
-        auto store = std::make_unique<backends::MemorySettingsStore>();
-        settings = store.get();
-        engine.SetSettingsStore(std::move(store));
-        engine.platform().Provide<platform::DeviceInfo>(
-            std::make_unique<backends::FixedDeviceInfo>());
-        audio = &engine.platform().Emplace<platform::AudioOutput, backends::RecordingAudioOutput>(
-            [this] { return engine.time().timeAsDouble; });
-        analytics = &engine.platform()
-                         .Emplace<platform::AnalyticsClient, backends::RecordingAnalyticsClient>();
-        engine.platform().Provide<platform::Permissions>(
-            std::make_unique<backends::ScriptedPermissions>(engine));
-        engine.platform().Provide<platform::BluetoothAdapter>(
-            std::make_unique<backends::SimulatedBluetoothAdapter>(world));
-        central = &engine.platform().Emplace<platform::BleCentral, testsupport::RecordingCentral>(
-            engine, std::make_unique<backends::SimulatedCentral>(engine, world));
-
-        game = &Survivor("GameManager").AddComponent<kelvan::GameManager>();
-        Survivor("AudioManager").AddComponent<kelvan::AudioManager>();
-        link = &Survivor("BLEManager").AddComponent<kelvan::BLEManager>();
-        link->OKStartingBLECallback = [this] { link->StartScanningForToy(); };
         engine.RegisterScene(std::string(kelvan::SceneNames::BuddyControlScene),
                              &kelvan::BuildBuddyControlScene);
         engine.RegisterScene(std::string(kelvan::SceneNames::LoadingScene),
@@ -109,19 +44,9 @@ struct DriveFixture : ::testing::Test {
         engine.StepFrames(1);
     }
 
-    engine::GameObject& Survivor(const std::string& name) {
-        auto& object = engine.CreateObject(name);
-        engine.DontDestroyOnLoad(object);
-        return object;
-    }
-
-    double Now() const { return engine.time().timeAsDouble; }
-
     void ConnectToy() {
-        link->StartBLE();
-        for (int frame = 0; frame < 600 && !link->IsConnectedToToy(); ++frame)
-            engine.StepFrames(1);
-        ASSERT_TRUE(link->IsConnectedToToy()) << "the virtual toy did not connect";
+        LongLivedApp::ConnectToy();
+        if (HasFatalFailure()) return;
         // The link keeps the toy in app mode; give the first keep-alive time to land.
         engine.StepSeconds(0.5);
     }
@@ -181,11 +106,6 @@ struct DriveFixture : ::testing::Test {
         for (std::size_t i = first; i < audio->calls().size(); ++i)
             if (audio->calls()[i].channel == "VO") out.push_back(audio->calls()[i].clip);
         return out;
-    }
-    bool Logged(const std::string& line) const {
-        for (const auto& l : deviceLog)
-            if (l == line) return true;
-        return false;
     }
     kelvan::BuddyControlController::SharedState& Shared() {
         return kelvan::BuddyControlController::Shared(engine);

@@ -23,10 +23,10 @@
 #include "AppRun.h"
 #include "backends/desktop/FileSettingsStore.h"
 #include "backends/desktop/analytics/DesktopAnalyticsClient.h"
-#include "main/wiring/HeadlessSession.h"
+#include "main/AppOptions.h"
+#include "main/wiring/AppSession.h"
 #include "platform/Browser.h"
 #include "platform/Permissions.h"
-#include "scenario/AppOptions.h"
 #include "scenario/Scenario.h"
 #include "tests/support/TestHttpServer.h"
 
@@ -166,13 +166,13 @@ class SessionServices : public ::testing::Test {
     }
     ~SessionServices() override { ::setenv("PATH", path_.c_str(), 1); }
 
-    std::unique_ptr<kelvan::HeadlessSession> Session(kelvan::HeadlessSession::Operator who) {
+    std::unique_ptr<kelvan::AppSession> Session(kelvan::AppSession::Operator who) {
         kelvan::AppOptions options;
         options.dataDir = data_.Path().string();
-        return std::make_unique<kelvan::HeadlessSession>(
-            options, trace_, kelvan::HeadlessSession::Media::Recorded, who);
+        return std::make_unique<kelvan::AppSession>(options, trace_,
+                                                    kelvan::AppSession::Media::Recorded, who);
     }
-    static int Run(kelvan::HeadlessSession& session, std::string_view jsonl) {
+    static int Run(kelvan::AppSession& session, std::string_view jsonl) {
         auto steps = kelvan::scenario::ParseScenario(jsonl);
         if (!std::holds_alternative<std::vector<kelvan::scenario::Step>>(steps)) return -1;
         return session.Run(std::get<std::vector<kelvan::scenario::Step>>(steps));
@@ -196,7 +196,7 @@ constexpr const char* kToTheSurfaceWarningAndOn =
 )";
 
 TEST_F(SessionServices, APersonsDesktopGrantsBluetoothWithoutTheLocationPopup) {
-    auto session = Session(kelvan::HeadlessSession::Operator::Person);
+    auto session = Session(kelvan::AppSession::Operator::Person);
     auto* permissions = session->engine().platform().Get<platform::Permissions>();
     ASSERT_NE(permissions, nullptr);
     EXPECT_TRUE(permissions->IsGranted("android.permission.ACCESS_COARSE_LOCATION"));
@@ -212,7 +212,7 @@ TEST_F(SessionServices, APersonsDesktopGrantsBluetoothWithoutTheLocationPopup) {
 }
 
 TEST_F(SessionServices, AScenarioKeepsItsScriptedPermissionsAndTheLocationPopup) {
-    auto session = Session(kelvan::HeadlessSession::Operator::Scenario);
+    auto session = Session(kelvan::AppSession::Operator::Scenario);
     EXPECT_FALSE(session->engine().platform().Get<platform::Permissions>()->IsGranted(
         "android.permission.ACCESS_COARSE_LOCATION"));
     ASSERT_EQ(Run(*session, R"({"until": "scene", "scene": "SplashScene", "timeout": 60}
@@ -226,7 +226,7 @@ TEST_F(SessionServices, AScenarioKeepsItsScriptedPermissionsAndTheLocationPopup)
 
 struct LinkCase {
     const char* name;
-    kelvan::HeadlessSession::Operator who;
+    kelvan::AppSession::Operator who;
     bool opened;
     friend void PrintTo(const LinkCase& c, std::ostream* out) { *out << c.name; }
 };
@@ -247,8 +247,8 @@ TEST_P(Links, OpenInTheBrowserOnlyForAPersonAndAreTracedEitherWay) {
 
 INSTANTIATE_TEST_SUITE_P(
     DesktopServices, Links,
-    ::testing::Values(LinkCase{"Person", kelvan::HeadlessSession::Operator::Person, true},
-                      LinkCase{"Scenario", kelvan::HeadlessSession::Operator::Scenario, false}),
+    ::testing::Values(LinkCase{"Person", kelvan::AppSession::Operator::Person, true},
+                      LinkCase{"Scenario", kelvan::AppSession::Operator::Scenario, false}),
     [](const ::testing::TestParamInfo<LinkCase>& info) { return info.param.name; });
 
 }  // namespace

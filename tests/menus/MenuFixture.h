@@ -7,42 +7,17 @@
 #include <utility>
 #include <vector>
 
-#include "RecordingCentral.h"
-#include "app/GameManager.h"
+#include "app/LoadingScene.h"
 #include "app/SceneNames.h"
-#include "app/scenes/LoadingScene.h"
-#include "audio/AudioManager.h"
-#include "backends/headless/FixedDeviceInfo.h"
-#include "backends/headless/MemorySettingsStore.h"
-#include "backends/headless/RecordingAnalyticsClient.h"
 #include "backends/headless/RecordingAudioOutput.h"
-#include "backends/headless/ScriptedPermissions.h"
-#include "backends/simulated/SimulatedBluetoothAdapter.h"
-#include "backends/simulated/SimulatedCentral.h"
-#include "core/CorvaxApplication.h"
-#include "core/ServiceRegistry.h"
-#include "engine/Engine.h"
-#include "engine/Log.h"
-#include "engine/testing/UiDriver.h"
 #include "menus/MainMenuScene.h"
 #include "pairing/PairingSceneController.h"
 #include "protocol/Packet.h"
-#include "sim/VirtualWorld.h"
-#include "toylink/BLEManager.h"
+#include "tests/support/LongLivedApp.h"
 
 namespace menutest {
 
 inline constexpr const char* kProductPage = "https://kelvan.example/learn";
-
-// The process-wide core objects go away around each test, so every test starts without them.
-struct CoreSingletonsReset {
-    CoreSingletonsReset() { Reset(); }
-    ~CoreSingletonsReset() { Reset(); }
-    static void Reset() {
-        Corvax::Core::CorvaxApplication::DestroyInstance();
-        Corvax::Core::ServiceRegistry::DestroyInstance();
-    }
-};
 
 // "play SFX SFX_ModeEnter", "stop MUSIC": one audio call in a comparable line.
 inline std::string Summary(const backends::AudioCall& call) {
@@ -53,56 +28,14 @@ inline std::string Summary(const backends::AudioCall& call) {
     return text;
 }
 
-// The app as the main menu meets it: settings, device facts, recorded audio and analytics,
-// the virtual toy behind a recording central, the long-lived link, audio manager and state
-// keeper, and the main menu and loading scenes. The test plays the pairing scene's part in
-// bringing the link up.
-struct MenuFixture : ::testing::Test {
-    CoreSingletonsReset reset;
-    std::vector<std::string> deviceLog;
-    engine::ScopedSubscription logSubscription{
-        engine::Debug::MessageReceived(),
-        [this](engine::LogLevel, const std::string& line) { deviceLog.push_back(line); }};
-    engine::Engine engine;
-    engine::testing::UiDriver ui{engine};
-    std::shared_ptr<sim::VirtualWorld> world = std::make_shared<sim::VirtualWorld>();
-    backends::MemorySettingsStore* settings = nullptr;
-    backends::RecordingAudioOutput* audio = nullptr;
-    backends::RecordingAnalyticsClient* analytics = nullptr;
-    RecordingCentral* central = nullptr;
-    kelvan::BLEManager* link = nullptr;
-    kelvan::GameManager* game = nullptr;
+// The app as the main menu meets it: the long-lived app with the virtual toy, and the main
+// menu and loading scenes. The test plays the pairing scene's part in bringing the link up.
+struct MenuFixture : ::testing::Test, testsupport::LongLivedApp {
     kelvan::PairingSceneController* pairing = nullptr;
     engine::GameObject* parentalGate = nullptr;
-    // Every scene that came up, with its game time.
-    std::vector<std::pair<double, std::string>> scenes;
-    engine::ScopedSubscription sceneSubscription{
-        engine.sceneLoaded, [this](const engine::Scene& scene, engine::LoadSceneMode) {
-            scenes.emplace_back(Now(), scene.name());
-        }};
 
     MenuFixture() {
-        auto store = std::make_unique<backends::MemorySettingsStore>();
-        settings = store.get();
         settings->SetString("website.learnAboutToy", kProductPage);
-        engine.SetSettingsStore(std::move(store));
-        engine.platform().Provide<platform::DeviceInfo>(
-            std::make_unique<backends::FixedDeviceInfo>());
-        audio = &engine.platform().Emplace<platform::AudioOutput, backends::RecordingAudioOutput>(
-            [this] { return engine.time().timeAsDouble; });
-        analytics = &engine.platform()
-                         .Emplace<platform::AnalyticsClient, backends::RecordingAnalyticsClient>();
-        engine.platform().Provide<platform::Permissions>(
-            std::make_unique<backends::ScriptedPermissions>(engine));
-        engine.platform().Provide<platform::BluetoothAdapter>(
-            std::make_unique<backends::SimulatedBluetoothAdapter>(world));
-        central = &engine.platform().Emplace<platform::BleCentral, RecordingCentral>(
-            engine, std::make_unique<backends::SimulatedCentral>(engine, world));
-
-        game = &Survivor("GameManager").AddComponent<kelvan::GameManager>();
-        Survivor("AudioManager").AddComponent<kelvan::AudioManager>();
-        link = &Survivor("BLEManager").AddComponent<kelvan::BLEManager>();
-        link->OKStartingBLECallback = [this] { link->StartScanningForToy(); };
         // Asleep, so that it only holds the parental-gate hand-off; the test pairs the toy.
         auto& pairingObject = Survivor("PairingSceneController");
         pairingObject.SetActive(false);
@@ -117,20 +50,6 @@ struct MenuFixture : ::testing::Test {
         engine.StepFrames(1);
     }
 
-    engine::GameObject& Survivor(const std::string& name) {
-        auto& object = engine.CreateObject(name);
-        engine.DontDestroyOnLoad(object);
-        return object;
-    }
-
-    double Now() const { return engine.time().timeAsDouble; }
-
-    void ConnectToy() {
-        link->StartBLE();
-        for (int frame = 0; frame < 600 && !link->IsConnectedToToy(); ++frame)
-            engine.StepFrames(1);
-        ASSERT_TRUE(link->IsConnectedToToy()) << "the virtual toy did not connect";
-    }
     // Docks or undocks the toy and waits for the link to hear of it.
     void SetDocked(bool docked) {
         if (docked)
@@ -177,11 +96,6 @@ struct MenuFixture : ::testing::Test {
     std::vector<double> WriteTimesOf(const kelvan::Packet& packet) const {
         const auto bytes = packet.span();
         return central->WriteTimesOf({bytes.begin(), bytes.end()});
-    }
-    bool Logged(const std::string& line) const {
-        for (const auto& l : deviceLog)
-            if (l == line) return true;
-        return false;
     }
 };
 

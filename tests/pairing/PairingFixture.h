@@ -9,30 +9,32 @@
 #include <string_view>
 #include <vector>
 
-#include "HandPlayedCentral.h"
 #include "app/Loader.h"
+#include "app/LoadingScene.h"
 #include "app/SceneKit.h"
-#include "app/scenes/LoadingScene.h"
 #include "audio/AudioIds.h"
-#include "backends/headless/FixedDeviceInfo.h"
 #include "backends/headless/MemorySettingsStore.h"
 #include "backends/headless/RecordingAnalyticsClient.h"
 #include "backends/headless/RecordingAudioOutput.h"
-#include "core/CorvaxApplication.h"
-#include "core/ServiceRegistry.h"
 #include "engine/Engine.h"
 #include "engine/Event.h"
 #include "engine/Log.h"
 #include "engine/testing/UiDriver.h"
 #include "engine/ui/Button.h"
+#include "main/kit/HeadlessPlatform.h"
 #include "pairing/PairingScene.h"
 #include "pairing/PairingSceneController.h"
 #include "protocol/Commands.h"
+#include "tests/support/CoreSingletonsReset.h"
+#include "tests/support/HandPlayedCentral.h"
 #include "toylink/BLEManager.h"
 
 namespace pairingtest {
 
 using kelvan::pairingState;
+using testsupport::HandFlippedAdapter;
+using testsupport::HandPlayedCentral;
+using Packet = std::vector<std::uint8_t>;
 
 // The device log lines written while it lives.
 class LogLines {
@@ -54,16 +56,6 @@ class LogLines {
         [this](engine::LogLevel, const std::string& text) { lines_.push_back(text); }};
 };
 
-// The process-wide core objects end with each test, so every test starts without them.
-struct CoreObjectsReset {
-    CoreObjectsReset() { Reset(); }
-    ~CoreObjectsReset() { Reset(); }
-    static void Reset() {
-        Corvax::Core::CorvaxApplication::DestroyInstance();
-        Corvax::Core::ServiceRegistry::DestroyInstance();
-    }
-};
-
 // A scene of its own name with a full-screen background and one button in the middle, for the
 // scenes the pairing controller sends the user to.
 inline void BuildStandInScene(engine::Engine& engine) {
@@ -76,7 +68,7 @@ inline void BuildStandInScene(engine::Engine& engine) {
 // An engine with every platform service the pairing scene uses but the Bluetooth ones, the real
 // pairing and loading scenes, and stand-ins for the scenes the pairing controller moves to.
 struct PairingEngine {
-    CoreObjectsReset coreReset;
+    testsupport::CoreSingletonsReset coreReset;
     LogLines log;
     engine::Engine engine;
     backends::MemorySettingsStore* settings = nullptr;
@@ -89,15 +81,11 @@ struct PairingEngine {
     PairingEngine() {
         engine.screen().width = 1920;
         engine.screen().height = 1080;
-        auto store = std::make_unique<backends::MemorySettingsStore>();
-        settings = store.get();
-        engine.SetSettingsStore(std::move(store));
-        engine.platform().Provide<platform::DeviceInfo>(
-            std::make_unique<backends::FixedDeviceInfo>());
-        audio = &engine.platform().Emplace<platform::AudioOutput, backends::RecordingAudioOutput>(
-            [this] { return engine.time().timeAsDouble; });
-        analytics = &engine.platform()
-                         .Emplace<platform::AnalyticsClient, backends::RecordingAnalyticsClient>();
+        const auto platform = kelvan::HeadlessPlatform::Provide(
+            engine, {.permissions = false, .videos = false, .toy = std::nullopt});
+        settings = platform.settings;
+        audio = platform.audio;
+        analytics = platform.analytics;
         engine.RegisterScene("PairingScene", &kelvan::BuildPairingScene);
         engine.RegisterScene("LoadingScene", &kelvan::BuildLoadingScene);
         for (const char* name : {"SplashScene", "MainMenuScene", "SettingsScene",

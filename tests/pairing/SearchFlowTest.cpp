@@ -115,10 +115,10 @@ TEST_P(SearchAgain, AlwaysScansAnewAndFindsTheToy) {
     engine.StepSeconds(start + GetParam().clickAt - Now());
     ASSERT_EQ(controller().state, GetParam().stateAtClick);
     ASSERT_TRUE(Shown("toyNotDetectedPopup"));
-    EXPECT_EQ(central->disconnects, GetParam().disconnectsAtClick);
+    EXPECT_EQ(central->disconnectedAddresses, GetParam().disconnectsAtClick);
 
     ASSERT_TRUE(ui.Click("StartPairingProcessFromButtonClick"));
-    EXPECT_EQ(central->disconnects,
+    EXPECT_EQ(central->disconnectedAddresses,
               (GetParam().toyFoundAt >= 0 ? std::vector<std::string>{"C0:FF:EE:00:00:01"}
                                           : std::vector<std::string>{}))
         << "a connection under way is closed once";
@@ -149,7 +149,7 @@ TEST_F(SearchFlow, PlayingWithoutTheToyWhileConnectingLetsTheConnectionGo) {
     engine.StepSeconds(9.5);
     ASSERT_EQ(controller().state, pairingState::CONNECTING_STATE);
     ASSERT_TRUE(ui.Click("PlayWithoutToy"));
-    EXPECT_EQ(central->disconnects, (std::vector<std::string>{"C0:FF:EE:00:00:01"}));
+    EXPECT_EQ(central->disconnectedAddresses, (std::vector<std::string>{"C0:FF:EE:00:00:01"}));
     EXPECT_TRUE(link().canScanForToy);
     central->DiscoverToy();  // late, from the connection given up
     engine.StepSeconds(2);

@@ -7,8 +7,7 @@
 
 #include "PairingFixture.h"
 #include "RecordingCentral.h"
-#include "backends/simulated/SimulatedBluetoothAdapter.h"
-#include "backends/simulated/SimulatedCentral.h"
+#include "main/kit/ToyProvider.h"
 #include "sim/VirtualWorld.h"
 
 namespace pairingtest {
@@ -28,10 +27,8 @@ struct VirtualToyPairing : ::testing::Test, PairingEngine {
     engine::ScopedSubscription sequenceWatch;
 
     VirtualToyPairing() {
-        engine.platform().Provide<platform::BluetoothAdapter>(
-            std::make_unique<backends::SimulatedBluetoothAdapter>(world));
-        central = &engine.platform().Emplace<platform::BleCentral, RecordingCentral>(
-            engine, std::make_unique<backends::SimulatedCentral>(engine, world));
+        kelvan::ProvideToy(engine, kelvan::ToyBackend::Sim, world, {},
+                           kelvan::WrapIn(engine, central));
     }
 
     void Open() {

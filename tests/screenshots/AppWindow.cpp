@@ -8,8 +8,8 @@
 
 #include "backends/sdl/Screenshot.h"
 #include "engine/GameObject.h"
+#include "main/AppOptions.h"
 #include "main/wiring/RecordedVideoStills.h"
-#include "scenario/AppOptions.h"
 #include "scenario/Scenario.h"
 
 namespace screenshots {
@@ -45,8 +45,7 @@ AppWindow::AppWindow(int width, int height, const std::filesystem::path& dataDir
       height_(height),
       window_(OpenWindow(width, height)),
       renderer_(window_->renderer()),
-      session_(
-          std::make_unique<kelvan::HeadlessSession>(OptionsFor(*window_, dataDir), trace_, media)) {
+      session_(std::make_unique<kelvan::AppSession>(OptionsFor(*window_, dataDir), trace_, media)) {
     window_->SizeInPixels(width_, height_);
     if (const auto* videos = session_->playedVideos()) {
         videoTextures_ = std::make_unique<backends::SdlVideoTextures>(window_->renderer(), *videos);

@@ -13,7 +13,7 @@
 #include "backends/sdl/SdlVideoTextures.h"
 #include "backends/sdl/SdlWindow.h"
 #include "backends/sdl/StillVideoTextures.h"
-#include "main/wiring/HeadlessSession.h"
+#include "main/wiring/AppSession.h"
 #include "tests/support/TempFolder.h"
 
 namespace engine {
@@ -27,7 +27,7 @@ namespace screenshots {
 // played media decoded as in the app's window, else their files' frames at their players' times.
 class AppWindow {
   public:
-    using Media = kelvan::HeadlessSession::Media;
+    using Media = kelvan::AppSession::Media;
 
     AppWindow(int width, int height, const std::filesystem::path& dataDir,
               Media media = Media::Recorded);
@@ -59,7 +59,7 @@ class AppWindow {
     std::ostringstream trace_;
     std::unique_ptr<backends::SdlWindow> window_;
     backends::SdlRenderer renderer_;
-    std::unique_ptr<kelvan::HeadlessSession> session_;
+    std::unique_ptr<kelvan::AppSession> session_;
     std::unique_ptr<backends::SdlVideoTextures> videoTextures_;
     std::unique_ptr<backends::StillVideoTextures> stills_;
 };

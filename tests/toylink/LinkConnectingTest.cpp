@@ -24,9 +24,9 @@ struct ConnectingLink : LinkFixture {
     void StartConnecting(Phase phase) {
         link->StartBLE();
         link->StartScanningForToy();
-        central->ReportSimple(kToy, "Kelvan");
+        central->ReportToy(kToy, "Kelvan");
         if (phase == Phase::Subscribing) {
-            central->Toy();
+            central->DiscoverToy();
             engine.StepSeconds(kelvan::BLEManager::SUBSCRIBE_DELAY / 2);
         }
         ASSERT_FALSE(link->IsConnectedToToy());
@@ -37,8 +37,8 @@ struct ConnectingLink : LinkFixture {
         const int scans = central->scans;
         link->StartScanningForToy();
         EXPECT_EQ(central->scans, scans + 1) << "a new scan starts";
-        central->ReportSimple(kToy, "Kelvan");
-        central->Toy();
+        central->ReportToy(kToy, "Kelvan");
+        central->DiscoverToy();
         engine.StepSeconds(kelvan::BLEManager::SUBSCRIBE_DELAY);
         EXPECT_TRUE(link->IsConnectedToToy());
     }
@@ -134,7 +134,7 @@ TEST_P(GivingUp, ClosesTheConnectionIgnoresItsLateReportsAndLetsANewScanStart) {
     EXPECT_TRUE(link->GetMACID().empty());
 
     // What the abandoned connection still reports changes nothing.
-    central->Toy();
+    central->DiscoverToy();
     central->Drop();
     engine.StepSeconds(4);
     EXPECT_FALSE(link->IsConnectedToToy());
@@ -162,8 +162,8 @@ TEST_F(ConnectingLink, CancellingLeavesALinkThatIsUpOrOnlyScanningAlone) {
     EXPECT_FALSE(link->canScanForToy) << "the scan goes on";
     EXPECT_EQ(central->disconnects, 0);
 
-    central->ReportSimple(kToy, "Kelvan");
-    central->Toy();
+    central->ReportToy(kToy, "Kelvan");
+    central->DiscoverToy();
     engine.StepSeconds(kelvan::BLEManager::SUBSCRIBE_DELAY);
     ASSERT_TRUE(link->IsConnectedToToy());
     link->CancelConnection();

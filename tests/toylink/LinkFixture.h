@@ -6,15 +6,17 @@
 #include <string>
 #include <vector>
 
-#include "FakeCentral.h"
 #include "backends/headless/FixedDeviceInfo.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
+#include "tests/support/HandPlayedCentral.h"
 #include "toylink/BLEManager.h"
 
 namespace toylinktest {
 
 using Packet = std::vector<std::uint8_t>;
+using testsupport::HandFlippedAdapter;
+using testsupport::HandPlayedCentral;
 
 // An engine with a link over a central the test plays by hand; `journal` records the link's
 // callbacks and status events in order.
@@ -22,16 +24,16 @@ struct LinkFixture : ::testing::Test {
     std::vector<std::string> journal;
     std::vector<std::string> deviceLog;
     engine::Engine engine;
-    FakeCentral* central = nullptr;
-    FakeAdapter* adapter = nullptr;
+    HandPlayedCentral* central = nullptr;
+    HandFlippedAdapter* adapter = nullptr;
     kelvan::BLEManager* link = nullptr;
     engine::SubscriptionId logSubscription = 0;
 
     explicit LinkFixture(std::string deviceId = "5f3c2a9e-71b4-4d0a-9c1e-2b7d8e6f4a10") {
-        auto c = std::make_unique<FakeCentral>(engine);
+        auto c = std::make_unique<HandPlayedCentral>(engine);
         central = c.get();
         engine.platform().Provide<platform::BleCentral>(std::move(c));
-        auto a = std::make_unique<FakeAdapter>();
+        auto a = std::make_unique<HandFlippedAdapter>();
         adapter = a.get();
         engine.platform().Provide<platform::BluetoothAdapter>(std::move(a));
         engine.platform().Provide<platform::DeviceInfo>(
@@ -54,8 +56,8 @@ struct LinkFixture : ::testing::Test {
     void Connect() {
         link->StartBLE();
         link->StartScanningForToy();
-        central->ReportSimple("C0:FF:EE:00:00:01", "Kelvan");
-        central->Toy();
+        central->ReportToy("C0:FF:EE:00:00:01", "Kelvan");
+        central->DiscoverToy();
         engine.StepSeconds(kelvan::BLEManager::SUBSCRIBE_DELAY);
         ASSERT_TRUE(link->IsConnectedToToy());
         journal.clear();

@@ -14,11 +14,11 @@ TEST_F(LinkFixture, ConnectsThroughEveryStepWithItsCallbacksInOrder) {
     link->StartBLE();
     link->StartScanningForToy();
     EXPECT_EQ(central->scans, 1);
-    central->ReportSimple("C0:FF:EE:00:00:01", "Kelvan");
+    central->ReportToy("C0:FF:EE:00:00:01", "Kelvan");
     EXPECT_EQ(central->stopScans, 1);
     EXPECT_EQ(central->connects, (std::vector<std::string>{"C0:FF:EE:00:00:01"}));
     EXPECT_EQ(link->GetMACID(), "C0:FF:EE:00:00:01");
-    central->Toy();
+    central->DiscoverToy();
     const double discovered = engine.time().timeAsDouble;
     engine.StepFrames(29);
     EXPECT_TRUE(central->subscribeTimes.empty());
@@ -36,11 +36,11 @@ TEST_F(LinkFixture, OnlyTheExactNameMatchesInEitherScanCallback) {
     link->StartBLE();
     link->StartScanningForToy();
     for (const char* name : {"kelvan", "Kelvan2", "KELVAN", " Kelvan", ""}) {
-        central->ReportSimple("00:00:00:00:00:02", name);
-        central->ReportComplex("00:00:00:00:00:02", name);
+        central->ReportToy("00:00:00:00:00:02", name);
+        central->ReportAdvertisement("00:00:00:00:00:02", name);
     }
     EXPECT_TRUE(central->connects.empty());
-    central->ReportComplex("00:00:00:00:00:03", "Kelvan");
+    central->ReportAdvertisement("00:00:00:00:00:03", "Kelvan");
     EXPECT_EQ(central->connects, (std::vector<std::string>{"00:00:00:00:00:03"}));
     EXPECT_TRUE(DeviceLogHas("CONNECTION Device found in complex mode Kelvan"));
 }
@@ -48,9 +48,9 @@ TEST_F(LinkFixture, OnlyTheExactNameMatchesInEitherScanCallback) {
 TEST_F(LinkFixture, TwoReportsOfTheToyStartDiscoveryOnce) {
     link->StartBLE();
     link->StartScanningForToy();
-    central->ReportSimple("C0:FF:EE:00:00:01", "Kelvan");
-    central->ReportComplex("C0:FF:EE:00:00:01", "Kelvan");
-    central->ReportSimple("C0:FF:EE:00:00:09", "Kelvan");
+    central->ReportToy("C0:FF:EE:00:00:01", "Kelvan");
+    central->ReportAdvertisement("C0:FF:EE:00:00:01", "Kelvan");
+    central->ReportToy("C0:FF:EE:00:00:09", "Kelvan");
     EXPECT_EQ(central->connects.size(), 1u);
     EXPECT_EQ(std::count(journal.begin(), journal.end(), "found"), 1);
 }
@@ -58,9 +58,9 @@ TEST_F(LinkFixture, TwoReportsOfTheToyStartDiscoveryOnce) {
 TEST_F(LinkFixture, AToyWithoutTheWriteCharacteristicNeverComesUp) {
     link->StartBLE();
     link->StartScanningForToy();
-    central->ReportSimple("C0:FF:EE:00:00:01", "Kelvan");
-    central->Characteristic("27ad1435-25be-42b5-814f-655e38eda5c4",
-                            "27ad1382-25be-42b5-814f-655e38eda5c4");
+    central->ReportToy("C0:FF:EE:00:00:01", "Kelvan");
+    central->Discover("27ad1435-25be-42b5-814f-655e38eda5c4",
+                      "27ad1382-25be-42b5-814f-655e38eda5c4");
     engine.StepSeconds(5);
     EXPECT_TRUE(central->subscribeTimes.empty());
     EXPECT_FALSE(link->IsConnectedToToy());
@@ -70,8 +70,8 @@ TEST_F(LinkFixture, AToyWithoutTheWriteCharacteristicNeverComesUp) {
 TEST_F(LinkFixture, CharacteristicsUnderAnotherServiceDoNotCount) {
     link->StartBLE();
     link->StartScanningForToy();
-    central->ReportSimple("C0:FF:EE:00:00:01", "Kelvan");
-    central->Toy("0000180f-0000-1000-8000-00805f9b34fb");
+    central->ReportToy("C0:FF:EE:00:00:01", "Kelvan");
+    central->DiscoverToy("0000180f-0000-1000-8000-00805f9b34fb");
     engine.StepSeconds(2);
     EXPECT_FALSE(link->IsConnectedToToy());
     EXPECT_NE(std::find(central->logs.begin(), central->logs.end(),
@@ -79,7 +79,7 @@ TEST_F(LinkFixture, CharacteristicsUnderAnotherServiceDoNotCount) {
                         "0000180f-0000-1000-8000-00805f9b34fb"),
               central->logs.end());
     // The short form of the right service counts.
-    central->Toy("1435");
+    central->DiscoverToy("1435");
     engine.StepSeconds(0.5);
     EXPECT_TRUE(link->IsConnectedToToy());
 }
@@ -160,8 +160,8 @@ TEST_F(LinkFixture, ALostToyIsReportedAndTheLinkStartsAgainThreeSecondsLater) {
 TEST_F(LinkFixture, ALossDuringTheSubscriptionDelayDoesNotBringTheLinkUp) {
     link->StartBLE();
     link->StartScanningForToy();
-    central->ReportSimple("C0:FF:EE:00:00:01", "Kelvan");
-    central->Toy();
+    central->ReportToy("C0:FF:EE:00:00:01", "Kelvan");
+    central->DiscoverToy();
     engine.StepSeconds(0.2);
     central->Drop();
     engine.StepSeconds(1);
@@ -214,14 +214,14 @@ TEST_F(LinkFixture, PoweredOffBluetoothDropsTheLinkWithoutToyDisconnected) {
 }
 
 TEST_F(LinkFixture, StartingWithBluetoothOffReportsTheErrorAndStaysDown) {
-    central->initializeSucceeds = false;
+    central->startAnswer = HandPlayedCentral::StartAnswer::BluetoothOff;
     link->StartBLE();
     EXPECT_EQ(journal, (std::vector<std::string>{"started"}));
     EXPECT_NE(std::find(central->logs.begin(), central->logs.end(),
                         "BLEManager/StartBLE/Error during initialize: Bluetooth LE Not Enabled"),
               central->logs.end());
     EXPECT_EQ(link->BLEIsOn(), kelvan::BLE_HW_STATE::BLE_HW_OFF);
-    central->initializeSucceeds = true;
+    central->startAnswer = HandPlayedCentral::StartAnswer::Succeed;
     link->StartBLE();
     EXPECT_EQ(journal, (std::vector<std::string>{"started", "started", "ok"}));
 }

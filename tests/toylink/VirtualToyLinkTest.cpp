@@ -4,9 +4,8 @@
 
 #include "WatchingCentral.h"
 #include "backends/headless/FixedDeviceInfo.h"
-#include "backends/simulated/SimulatedBluetoothAdapter.h"
-#include "backends/simulated/SimulatedCentral.h"
 #include "engine/Engine.h"
+#include "main/kit/ToyProvider.h"
 #include "sim/VirtualWorld.h"
 #include "toylink/BLEManager.h"
 
@@ -29,12 +28,8 @@ struct VirtualToyLink : ::testing::Test {
 
     explicit VirtualToyLink(sim::WorldSettings settings = {})
         : world(std::make_shared<sim::VirtualWorld>(settings)) {
-        auto watching = std::make_unique<WatchingCentral>(
-            engine, std::make_unique<backends::SimulatedCentral>(engine, world));
-        central = watching.get();
-        engine.platform().Provide<platform::BleCentral>(std::move(watching));
-        engine.platform().Provide<platform::BluetoothAdapter>(
-            std::make_unique<backends::SimulatedBluetoothAdapter>(world));
+        kelvan::ProvideToy(engine, kelvan::ToyBackend::Sim, world, {},
+                           kelvan::WrapIn(engine, central));
         engine.platform().Provide<platform::DeviceInfo>(
             std::make_unique<backends::FixedDeviceInfo>());
         link = &engine.CreateObject("BLEManager").AddComponent<kelvan::BLEManager>();

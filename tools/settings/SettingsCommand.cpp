@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "backends/desktop/DefaultDataFolder.h"
 #include "backends/desktop/FileSettingsStore.h"
 
 namespace kelvan {
@@ -41,7 +42,7 @@ int RunSettings(std::span<const std::string_view> args, const std::filesystem::p
     std::filesystem::path file = defaultFile;
     if (args.size() >= 2 && args[0] == "--data-dir") {
         if (args[1].empty()) return Usage(err, "--data-dir needs a folder");
-        file = std::filesystem::path(args[1]) / "settings";
+        file = backends::SettingsFileIn(args[1]);
         args = args.subspan(2);
     }
     if (args.empty()) return Usage(err, "no command");

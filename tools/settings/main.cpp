@@ -2,7 +2,7 @@
 #include <string_view>
 #include <vector>
 
-#include "backends/desktop/DefaultSettingsPath.h"
+#include "backends/desktop/DefaultDataFolder.h"
 #include "tools/settings/SettingsCommand.h"
 
 int main(int argc, char** argv) {

@@ -1,25 +1,23 @@
-#include "main/wiring/HeadlessSession.h"
+#include "main/wiring/AppSession.h"
 
 #include <cstdlib>
 #include <filesystem>
 #include <vector>
 
 #include "backends/common/FolderAssetReader.h"
+#include "backends/desktop/DefaultDataFolder.h"
 #include "backends/desktop/DesktopPermissions.h"
 #include "backends/desktop/FileSettingsStore.h"
 #include "backends/desktop/XdgBrowser.h"
 #include "backends/desktop/analytics/DesktopAnalyticsClient.h"
-#include "backends/headless/FixedDeviceInfo.h"
 #include "backends/headless/FixedLengthVideoPlayer.h"
-#include "backends/headless/RecordingAudioOutput.h"
 #include "backends/headless/RecordingBrowser.h"
-#include "backends/headless/ScriptedPermissions.h"
 #include "backends/sdl/FfmpegVideoPlayerFactory.h"
 #include "backends/sdl/SdlAudioOutput.h"
-#include "backends/simulated/SimulatedBluetoothAdapter.h"
-#include "backends/simulated/SimulatedCentral.h"
+#include "main/AppOptions.h"
+#include "main/kit/HeadlessPlatform.h"
 #include "main/wiring/AppScenes.h"
-#include "main/wiring/BluezToy.h"
+#include "main/wiring/BluezScenarioWorld.h"
 #include "main/wiring/DeviceLogTrace.h"
 #include "main/wiring/RealtimePacer.h"
 #include "main/wiring/SimScenarioWorld.h"
@@ -28,7 +26,6 @@
 #include "main/wiring/TracingAnalyticsClient.h"
 #include "main/wiring/TracingBrowser.h"
 #include "main/wiring/TracingCentral.h"
-#include "scenario/AppOptions.h"
 #include "sim/VirtualWorld.h"
 
 namespace kelvan {
@@ -37,12 +34,12 @@ namespace fs = std::filesystem;
 
 namespace {
 
-fs::path DefaultDataDir() {
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg == '/')
-        return fs::path(xdg) / "kelvan";
-    if (const char* home = std::getenv("HOME"); home && *home == '/')
-        return fs::path(home) / ".local" / "share" / "kelvan";
-    return fs::temp_directory_path() / "kelvan";
+// The data folder asked for, else the desktop's default, which kelvan-settings finds too; with
+// no home folder at all, one in the temporary folder, so the app still runs.
+fs::path DataFolder(const AppOptions& options) {
+    if (!options.dataDir.empty()) return options.dataDir;
+    const fs::path folder = backends::DefaultDataFolder();
+    return folder.empty() ? fs::temp_directory_path() / "kelvan" : folder;
 }
 
 // What the build made from the recipes, then the committed resources: a picture's built PNG
@@ -54,12 +51,11 @@ std::vector<fs::path> AssetsDirs() {
 
 }  // namespace
 
-HeadlessSession::HeadlessSession(const AppOptions& options, std::ostream& trace, Media media,
-                                 Operator who)
+AppSession::AppSession(const AppOptions& options, std::ostream& trace, Media media, Operator who)
     : trace_(trace), deviceLog_(std::make_unique<DeviceLogTrace>(trace_, [this] {
           return engine_.time().timeAsDouble;
       })) {
-    const fs::path dataDir = options.dataDir.empty() ? DefaultDataDir() : fs::path(options.dataDir);
+    const fs::path dataDir = DataFolder(options);
     std::error_code ec;
     fs::create_directories(dataDir, ec);
 
@@ -69,9 +65,6 @@ HeadlessSession::HeadlessSession(const AppOptions& options, std::ostream& trace,
     engine_.screen().dpi = options.screenDpi;
     engine_.random().Seed(options.seed);
     engine_.resources().SetReader(std::make_unique<backends::FolderAssetReader>(AssetsDirs()));
-    engine_.SetSettingsStore(std::make_unique<backends::FileSettingsStore>(dataDir / "settings"));
-    engine_.platform().Provide<platform::DeviceInfo>(
-        std::make_unique<backends::FixedDeviceInfo>(options.deviceId, options.language));
 
     sim::WorldSettings worldSettings;
     worldSettings.seed = options.seed;
@@ -79,78 +72,38 @@ HeadlessSession::HeadlessSession(const AppOptions& options, std::ostream& trace,
         options.toyState.empty() ? dataDir / "virtual-toy" : fs::path(options.toyState);
     world_ = std::make_shared<sim::VirtualWorld>(worldSettings);
 
-    const auto clock = [this] { return engine_.time().timeAsDouble; };
-    backends::RecordingAudioOutput* recordedAudio = nullptr;
-    if (media == Media::Played) {
-        engine_.platform().Provide<platform::AudioOutput>(
-            std::make_unique<backends::SdlAudioOutput>(engine_.resources()));
-        auto videos =
-            std::make_unique<backends::FfmpegVideoPlayerFactory>(clock, engine_.resources());
-        playedVideos_ = videos.get();
-        engine_.platform().Provide<platform::VideoPlayerFactory>(std::move(videos));
-    } else {
-        recordedAudio =
-            &engine_.platform().Emplace<platform::AudioOutput, backends::RecordingAudioOutput>(
-                clock);
-        auto videos = std::make_unique<backends::FixedLengthVideoPlayerFactory>(clock);
-        // About 20 s of tutorial and a 3 s surface clip, as the app's own videos.
-        videos->SetVideo("Video/TutorialVideo", {600, 30.0, 0.05});
-        videos->SetVideo("Video/SurfaceVideo", {90, 30.0, 0.05});
-        recordedVideos_ = videos.get();
-        engine_.platform().Provide<platform::VideoPlayerFactory>(std::move(videos));
-    }
-    backends::AnalyticsUploadOptions uploads;
-    uploads.postToMainThread = [this](std::function<void()> work) {
-        engine_.mainThread().Post(std::move(work));
-    };
-    auto desktopAnalytics = std::make_unique<backends::DesktopAnalyticsClient>(dataDir, uploads);
-    uploader_ = desktopAnalytics.get();
-    analytics_ = &engine_.platform().Emplace<platform::AnalyticsClient, TracingAnalyticsClient>(
-        std::move(desktopAnalytics),
-        [this](std::string_view name, const platform::AnalyticsAttributes& attributes) {
-            if (observers_) observers_->AnalyticsEvent(name, attributes);
-        });
+    // The headless services; what a person at the window gets instead is the desktop's own.
+    HeadlessPlatform::Options headless;
+    headless.settings = false;   // in the data folder
+    headless.analytics = false;  // the desktop's client
+    headless.audio = headless.videos = media == Media::Recorded;
     // A Linux desktop asks nothing before Bluetooth LE scans; a scenario plays a phone's answers.
-    backends::ScriptedPermissions* scriptedPermissions = nullptr;
-    if (who == Operator::Person)
-        engine_.platform().Emplace<platform::Permissions, backends::DesktopPermissions>();
-    else
-        scriptedPermissions =
-            &engine_.platform().Emplace<platform::Permissions, backends::ScriptedPermissions>(
-                engine_, dataDir / "permissions");
+    headless.permissions = who == Operator::Scenario;
+    headless.deviceId = options.deviceId;
+    headless.language = options.language;
+    headless.permissionsFile = dataDir / "permissions";
     // The toy: the virtual one in this process, or one reached over BlueZ (a real toy, or the
     // fake BlueZ's virtual toy for tests).
-    std::unique_ptr<platform::BleCentral> toyCentral;
-    if (options.toy == "bluez")
-        toyCentral = ProvideBluezToy(engine_, options.adapter);
-    else
-        engine_.platform().Provide<platform::BluetoothAdapter>(
-            std::make_unique<backends::SimulatedBluetoothAdapter>(world_));
+    headless.toy = options.toy;
+    headless.world = world_;
+    headless.adapter = options.adapter;
+    headless.wrapCentral = [this](std::unique_ptr<platform::BleCentral> toyCentral) {
+        return Traced(std::move(toyCentral));
+    };
+    const HeadlessPlatform provided = HeadlessPlatform::Provide(engine_, std::move(headless));
+    recordedVideos_ = provided.videos;
+    if (provided.videos) {
+        // About 20 s of tutorial and a 3 s surface clip, as the app's own videos.
+        provided.videos->SetVideo("Video/TutorialVideo", {600, 30.0, 0.05});
+        provided.videos->SetVideo("Video/SurfaceVideo", {90, 30.0, 0.05});
+    }
+    ProvideDesktopServices(dataDir, media, who);
 
-    std::unique_ptr<platform::Browser> browser;
-    if (who == Operator::Person)
-        browser = std::make_unique<backends::XdgBrowser>();
-    else
-        browser = std::make_unique<backends::RecordingBrowser>();
-    browser_ = &engine_.platform().Emplace<platform::Browser, TracingBrowser>(
-        std::move(browser), [this](const std::string& url) {
-            if (observers_) observers_->LinkOpened(url);
-        });
-    observers_ = std::make_unique<TraceObservers>(engine_, trace_, recordedAudio);
-    scenarioWorld_ = std::make_unique<SimScenarioWorld>(world_, scriptedPermissions);
-    if (toyCentral)
+    observers_ = std::make_unique<TraceObservers>(engine_, trace_, provided.audio);
+    scenarioWorld_ = std::make_unique<SimScenarioWorld>(world_, provided.permissions);
+    if (options.toy == ToyBackend::Bluez)
         scenarioWorld_ = std::make_unique<BluezScenarioWorld>(std::move(scenarioWorld_));
-    else
-        toyCentral = std::make_unique<backends::SimulatedCentral>(engine_, world_);
     runner_ = std::make_unique<scenario::ScenarioRunner>(engine_, *scenarioWorld_, trace_);
-    central_ = &engine_.platform().Emplace<platform::BleCentral, TracingCentral>(
-        std::move(toyCentral),
-        [this](std::span<const std::uint8_t> p) {
-            observers_->PacketWritten(p);
-            runner_->PacketWritten(p);
-        },
-        [this](std::span<const std::uint8_t> p) { observers_->PacketReceived(p); },
-        [this](const std::string& error) { observers_->CentralFailed(error); });
     if (options.realtime) pacer_ = std::make_unique<RealtimePacer>(engine_.FixedStep());
     toyMotion_ = std::make_unique<ToyMotionTrace>(world_, trace_);
     runner_->afterFrame = [this] {
@@ -164,7 +117,56 @@ HeadlessSession::HeadlessSession(const AppOptions& options, std::ostream& trace,
     engine_.LoadScene("StartingScene");
 }
 
-HeadlessSession::~HeadlessSession() {
+void AppSession::ProvideDesktopServices(const fs::path& dataDir, Media media, Operator who) {
+    engine_.SetSettingsStore(
+        std::make_unique<backends::FileSettingsStore>(backends::SettingsFileIn(dataDir)));
+    if (media == Media::Played) {
+        engine_.platform().Provide<platform::AudioOutput>(
+            std::make_unique<backends::SdlAudioOutput>(engine_.resources()));
+        auto videos = std::make_unique<backends::FfmpegVideoPlayerFactory>(
+            [this] { return engine_.time().timeAsDouble; }, engine_.resources());
+        playedVideos_ = videos.get();
+        engine_.platform().Provide<platform::VideoPlayerFactory>(std::move(videos));
+    }
+    backends::AnalyticsUploadOptions uploads;
+    uploads.postToMainThread = [this](std::function<void()> work) {
+        engine_.mainThread().Post(std::move(work));
+    };
+    auto desktopAnalytics = std::make_unique<backends::DesktopAnalyticsClient>(dataDir, uploads);
+    uploader_ = desktopAnalytics.get();
+    analytics_ = &engine_.platform().Emplace<platform::AnalyticsClient, TracingAnalyticsClient>(
+        std::move(desktopAnalytics),
+        [this](std::string_view name, const platform::AnalyticsAttributes& attributes) {
+            if (observers_) observers_->AnalyticsEvent(name, attributes);
+        });
+    if (who == Operator::Person)
+        engine_.platform().Emplace<platform::Permissions, backends::DesktopPermissions>();
+    std::unique_ptr<platform::Browser> browser;
+    if (who == Operator::Person)
+        browser = std::make_unique<backends::XdgBrowser>();
+    else
+        browser = std::make_unique<backends::RecordingBrowser>();
+    browser_ = &engine_.platform().Emplace<platform::Browser, TracingBrowser>(
+        std::move(browser), [this](const std::string& url) {
+            if (observers_) observers_->LinkOpened(url);
+        });
+}
+
+std::unique_ptr<platform::BleCentral> AppSession::Traced(
+    std::unique_ptr<platform::BleCentral> toyCentral) {
+    auto tracing = std::make_unique<TracingCentral>(
+        std::move(toyCentral),
+        [this](std::span<const std::uint8_t> p) {
+            observers_->PacketWritten(p);
+            runner_->PacketWritten(p);
+        },
+        [this](std::span<const std::uint8_t> p) { observers_->PacketReceived(p); },
+        [this](const std::string& error) { observers_->CentralFailed(error); });
+    central_ = tracing.get();
+    return tracing;
+}
+
+AppSession::~AppSession() {
     engine_.Quit();
     // Whoever reports into the trace stops before the observers go.
     central_->StopReporting();
@@ -176,7 +178,7 @@ HeadlessSession::~HeadlessSession() {
     uploader_->FinishUploads(UPLOAD_GRACE_AT_EXIT);
 }
 
-int HeadlessSession::Run(const std::vector<scenario::Step>& steps) {
+int AppSession::Run(const std::vector<scenario::Step>& steps) {
     return runner_->Run(steps);
 }
 

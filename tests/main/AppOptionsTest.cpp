@@ -1,11 +1,12 @@
 #include <gtest/gtest.h>
 
-#include "scenario/AppOptions.h"
+#include "main/AppOptions.h"
 
 namespace {
 
 using kelvan::AppOptions;
 using kelvan::ParseAppOptions;
+using kelvan::ToyBackend;
 
 TEST(AppOptions, ReadsEveryOption) {
     auto result =
@@ -63,14 +64,17 @@ TEST(AppOptions, ReadsTheToyWindowOptions) {
 TEST(AppOptions, ReadsTheToyBackendOptions) {
     struct Case {
         std::vector<std::string> args;
-        const char* toy;
+        ToyBackend toy;
         const char* adapter;
         bool realtime;
     };
     for (const Case& c :
-         {Case{{}, "sim", "", false}, Case{{"--toy", "sim"}, "sim", "", false},
-          Case{{"--toy", "bluez"}, "bluez", "", false},
-          Case{{"--toy", "bluez", "--adapter", "hci1", "--realtime"}, "bluez", "hci1", true}}) {
+         {Case{{}, ToyBackend::Sim, "", false}, Case{{"--toy", "sim"}, ToyBackend::Sim, "", false},
+          Case{{"--toy", "bluez"}, ToyBackend::Bluez, "", false},
+          Case{{"--toy", "bluez", "--adapter", "hci1", "--realtime"},
+               ToyBackend::Bluez,
+               "hci1",
+               true}}) {
         auto result = ParseAppOptions(c.args);
         ASSERT_TRUE(std::holds_alternative<AppOptions>(result)) << std::get<std::string>(result);
         const auto& o = std::get<AppOptions>(result);

@@ -16,6 +16,9 @@ class DesktopAnalyticsClient;
 class FfmpegVideoPlayerFactory;
 class FixedLengthVideoPlayerFactory;
 }  // namespace backends
+namespace platform {
+class BleCentral;
+}
 namespace sim {
 class VirtualWorld;
 }
@@ -31,11 +34,11 @@ class TracingAnalyticsClient;
 class TracingBrowser;
 class TracingCentral;
 
-// The whole app without a window: the engine with every scene registered, the headless
-// backends, the virtual toy behind a simulated central, the desktop's analytics client (its
-// queue file in the data folder) and the trace observers. The starting scene loads with the
-// first frame.
-class HeadlessSession {
+// The session of the app, headless or behind the window (DesktopSession): the engine with
+// every scene registered, its platform services, the toy behind its central (the virtual toy or
+// BlueZ), the desktop's analytics client (its queue file in the data folder) and the trace
+// observers. The starting scene loads with the first frame.
+class AppSession {
   public:
     // Recorded: sound and videos only keep time, so runs are repeatable and traced. Played:
     // sound through the mixer and videos decoded from their files, for a person at a window.
@@ -47,11 +50,11 @@ class HeadlessSession {
     // How long the end of a session waits for queued analytics records to upload.
     static constexpr std::chrono::seconds UPLOAD_GRACE_AT_EXIT{3};
 
-    HeadlessSession(const AppOptions& options, std::ostream& trace, Media media = Media::Recorded,
-                    Operator who = Operator::Scenario);
-    ~HeadlessSession();
-    HeadlessSession(const HeadlessSession&) = delete;
-    HeadlessSession& operator=(const HeadlessSession&) = delete;
+    AppSession(const AppOptions& options, std::ostream& trace, Media media = Media::Recorded,
+               Operator who = Operator::Scenario);
+    ~AppSession();
+    AppSession(const AppSession&) = delete;
+    AppSession& operator=(const AppSession&) = delete;
 
     // 0 when every step passed, 1 at the first that failed.
     int Run(const std::vector<scenario::Step>& steps);
@@ -67,6 +70,12 @@ class HeadlessSession {
     }
 
   private:
+    // The settings file, and what the desktop serves instead of the headless services: played
+    // sound and videos, the analytics client, its permissions and browser for a person.
+    void ProvideDesktopServices(const std::filesystem::path& dataDir, Media media, Operator who);
+    // The toy's central inside the one that reports to the trace.
+    std::unique_ptr<platform::BleCentral> Traced(std::unique_ptr<platform::BleCentral> toyCentral);
+
     engine::Engine engine_;
     scenario::TraceWriter trace_;
     std::unique_ptr<DeviceLogTrace> deviceLog_;

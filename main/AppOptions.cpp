@@ -1,4 +1,4 @@
-#include "scenario/AppOptions.h"
+#include "main/AppOptions.h"
 
 #include <charconv>
 #include <cstdio>
@@ -78,9 +78,13 @@ std::variant<AppOptions, std::string> ParseAppOptions(const std::vector<std::str
         } else if (a == "--toy-state") {
             if (auto bad = text(o.toyState, "a folder")) return *bad;
         } else if (a == "--toy") {
-            if (!value(o.toy)) return "--toy needs sim or bluez";
-            if (o.toy != "sim" && o.toy != "bluez")
-                return "--toy " + o.toy + ": the toy is sim (the virtual toy) or bluez";
+            if (!value(v)) return "--toy needs sim or bluez";
+            if (v == "sim")
+                o.toy = ToyBackend::Sim;
+            else if (v == "bluez")
+                o.toy = ToyBackend::Bluez;
+            else
+                return "--toy " + v + ": the toy is sim (the virtual toy) or bluez";
         } else if (a == "--adapter") {
             if (auto bad = text(o.adapter, "a name, e.g. hci0")) return *bad;
         } else if (a == "--realtime") {

@@ -4,12 +4,8 @@
 #include <memory>
 #include <string>
 
-#include "platform/BleCentral.h"
 #include "scenario/ScenarioRunner.h"
 
-namespace engine {
-class Engine;
-}
 namespace backends {
 class BusLoop;
 }
@@ -42,9 +38,5 @@ class BluezScenarioWorld : public scenario::ScenarioWorld {
     std::unique_ptr<sdbus::IProxy> control_;  // bus thread only
     std::unique_ptr<backends::BusLoop> loop_;
 };
-
-// The app's Bluetooth over BlueZ: provides the adapter's switch and returns the central.
-std::unique_ptr<platform::BleCentral> ProvideBluezToy(engine::Engine& engine,
-                                                      const std::string& adapterName);
 
 }  // namespace kelvan

@@ -6,18 +6,20 @@
 #include <variant>
 #include <vector>
 
+#include "main/kit/ToyBackend.h"
+
 namespace kelvan {
 
 // What kelvan-app was asked to do, read from its command line.
 struct AppOptions {
     bool help = false;
     bool headless = false;
-    std::string scenario;     // --scenario FILE
-    std::string trace;        // --trace OUT ("-": standard output)
-    std::string dataDir;      // --data-dir DIR; empty: the XDG data folder
-    std::string toyState;     // --toy-state DIR; empty: inside the data folder
-    std::string toy = "sim";  // --toy sim|bluez
-    std::string adapter;      // --adapter NAME, with --toy bluez; empty: the first adapter
+    std::string scenario;              // --scenario FILE
+    std::string trace;                 // --trace OUT ("-": standard output)
+    std::string dataDir;               // --data-dir DIR; empty: the XDG data folder
+    std::string toyState;              // --toy-state DIR; empty: inside the data folder
+    ToyBackend toy = ToyBackend::Sim;  // --toy sim|bluez
+    std::string adapter;               // --adapter NAME, with --toy bluez; empty: the first adapter
     // --realtime: scenario frames paced to the wall clock, for a toy outside the process.
     bool realtime = false;
     std::string language = "English";  // --lang, the system language's English name

@@ -1,12 +1,10 @@
-#include "main/wiring/BluezToy.h"
+#include "main/wiring/BluezScenarioWorld.h"
 
 #include <set>
 
 #include <sdbus-c++/sdbus-c++.h>
 
-#include "backends/bluez/BluezCentral.h"
 #include "backends/bluez/BusLoop.h"
-#include "engine/Engine.h"
 #include "engine/Log.h"
 
 namespace kelvan {
@@ -87,14 +85,6 @@ std::string BluezScenarioWorld::Faults(const scenario::FaultRates& rates) {
 
 std::string BluezScenarioWorld::Joystick(std::optional<std::array<float, 2>> axes) {
     return phone_->Joystick(axes);
-}
-
-std::unique_ptr<platform::BleCentral> ProvideBluezToy(engine::Engine& engine,
-                                                      const std::string& adapterName) {
-    auto central = std::make_unique<backends::BluezCentral>(engine.mainThread(), adapterName);
-    engine.platform().Provide<platform::BluetoothAdapter>(
-        std::make_unique<backends::BluezBluetoothAdapter>(*central));
-    return central;
 }
 
 }  // namespace kelvan

@@ -1,0 +1,36 @@
+#include "main/kit/ToyProvider.h"
+
+#include <utility>
+
+#include "backends/bluez/BluezCentral.h"
+#include "backends/simulated/SimulatedBluetoothAdapter.h"
+#include "backends/simulated/SimulatedCentral.h"
+#include "engine/Engine.h"
+#include "sim/VirtualWorld.h"
+
+namespace kelvan {
+
+platform::BleCentral& ProvideToy(engine::Engine& engine, ToyBackend backend,
+                                 const std::shared_ptr<sim::VirtualWorld>& world,
+                                 const std::string& adapterName, const CentralWrap& wrap) {
+    std::unique_ptr<platform::BleCentral> central;
+    switch (backend) {
+        case ToyBackend::Sim:
+            central = std::make_unique<backends::SimulatedCentral>(engine, world);
+            engine.platform().Provide<platform::BluetoothAdapter>(
+                std::make_unique<backends::SimulatedBluetoothAdapter>(world));
+            break;
+        case ToyBackend::Bluez: {
+            auto bluez = std::make_unique<backends::BluezCentral>(engine.mainThread(), adapterName);
+            // The switch reads the central it is made with, which the engine keeps as long.
+            engine.platform().Provide<platform::BluetoothAdapter>(
+                std::make_unique<backends::BluezBluetoothAdapter>(*bluez));
+            central = std::move(bluez);
+            break;
+        }
+    }
+    if (wrap) central = wrap(std::move(central));
+    return engine.platform().Provide<platform::BleCentral>(std::move(central));
+}
+
+}  // namespace kelvan

@@ -1,7 +1,0 @@
-#pragma once
-
-#include "tests/support/RecordingCentral.h"
-
-namespace menutest {
-using testsupport::RecordingCentral;
-}  // namespace menutest
