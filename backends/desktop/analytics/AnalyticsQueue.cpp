@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <optional>
 #include <string_view>
 #include <system_error>
 #include <utility>
@@ -68,14 +67,14 @@ void AnalyticsQueue::Load() {
     using Status = FileContents::Status;
     if (contents.status == Status::Missing) return;
     if (contents.status != Status::Read) {
-        std::string error;
-        if (MoveAside(file_, error)) {
+        if (const auto aside = MoveAside(file_)) {
             report_(engine::LogLevel::Warning,
                     "Analytics: the queue file was set aside unread (" + contents.error + ")");
         } else {
             memoryOnly_ = true;
             report_(engine::LogLevel::Error, "Analytics: the queue file can be neither read (" +
-                                                 contents.error + ") nor set aside (" + error +
+                                                 contents.error + ") nor set aside (" +
+                                                 aside.error().text() +
                                                  "); records are kept in memory only");
         }
         return;
@@ -206,9 +205,10 @@ void AnalyticsQueue::Rewrite() {
         bytes += record.line;
         bytes += '\n';
     }
-    if (auto error = ReplaceFileDurably(file_, TemporaryFor(file_), bytes, {})) {
+    if (const auto replaced = ReplaceFileDurably(file_, TemporaryFor(file_), bytes, {});
+        !replaced) {
         mustRewrite_ = true;
-        ReportWriteFailure(*error);
+        ReportWriteFailure(replaced.error().text());
         return;
     }
     mustRewrite_ = false;
