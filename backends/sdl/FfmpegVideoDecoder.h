@@ -21,7 +21,8 @@ class FfmpegVideoDecoder {
 
   public:
     // The decoder at the first frame of the file's video stream, or null with the reason.
-    static std::unique_ptr<FfmpegVideoDecoder> Open(const std::string& path, std::string& error);
+    [[nodiscard]] static std::unique_ptr<FfmpegVideoDecoder> Open(const std::string& path,
+                                                                  std::string& error);
     explicit FfmpegVideoDecoder(Key);
     ~FfmpegVideoDecoder();
     FfmpegVideoDecoder(const FfmpegVideoDecoder&) = delete;
