@@ -1,30 +1,20 @@
 #include "app/SplashSceneController.h"
 
 #include <algorithm>
-#include <charconv>
 #include <limits>
 
 #include "app/SceneNames.h"
 #include "audio/AudioManager.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
-#include "engine/ui/Image.h"
+#include "engine/ValueText.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
 #include "platform/Permissions.h"
 
 namespace kelvan {
 
 namespace {
-
-const char* B(bool value) {
-    return value ? "True" : "False";
-}
-
-std::string FloatText(float value) {
-    char text[32];
-    const auto [end, error] = std::to_chars(text, text + sizeof text, value);
-    return error == std::errc{} ? std::string(text, end) : std::string("0");
-}
 
 void PlayButtonPress() {
     if (AudioManager* audio = AudioManager::Instance())
@@ -193,7 +183,8 @@ engine::Routine SplashSceneController::PlayVideo() {
         co_await engine::Seconds{0.5f};
     videoTexture_ = videoPlayer_->Texture();
     if (videoNoMusicRawImage)
-        if (auto* display = videoNoMusicRawImage->GetComponent<engine::Image>()) display->texture = videoTexture_;
+        if (auto* display = videoNoMusicRawImage->GetComponent<engine::Image>())
+            display->texture = videoTexture_;
     Show(surfacePopup, true);
     videoPlayer_->Play();
     videoFrameCount = static_cast<std::int64_t>(std::min<std::uint64_t>(
@@ -234,20 +225,21 @@ void SplashSceneController::OnGoToSettingsButtonClicked() {
 }
 
 void SplashSceneController::OnApplicationFocus(bool hasFocus) {
-    engine::Debug::Log("OnApplicationFocus splashState = " +
-                       std::string(SplashStateName(splashState)) + ", hasFocus = " + B(hasFocus));
+    engine::Debug::Log(
+        "OnApplicationFocus splashState = " + std::string(SplashStateName(splashState)) +
+        ", hasFocus = " + engine::BoolText(hasFocus));
     const float now = engine().time().realtimeSinceStartup;
     if (!hasFocus) {
         hasAppLostFocus = true;
         timeFocusLost = now;
-        engine::Debug::Log("******** focus lost at " + FloatText(timeFocusLost));
+        engine::Debug::Log("******** focus lost at " + engine::NumberText(timeFocusLost));
         return;
     }
     // Focus given without having been taken away measures nothing.
     if (!hasAppLostFocus) return;
     hasAppLostFocus = false;
     const float secFocusLost = now - timeFocusLost;
-    engine::Debug::Log("************** secFocusLost = " + FloatText(secFocusLost));
+    engine::Debug::Log("************** secFocusLost = " + engine::NumberText(secFocusLost));
     if (splashState == SplashState::SS_LINK_SETTINGS_POPUP) {
         // The permission may have been granted in the system settings meanwhile.
         GoToSplashState(SplashState::SS_CHECK_LOCATION_PERMISSION);
@@ -261,7 +253,7 @@ void SplashSceneController::OnApplicationFocus(bool hasFocus) {
 }
 
 void SplashSceneController::OnApplicationPause(bool paused) {
-    engine::Debug::Log(std::string("OnApplicationPause paused = ") + B(paused));
+    engine::Debug::Log(std::string("OnApplicationPause paused = ") + engine::BoolText(paused));
 }
 
 bool SplashSceneController::IsLocationPermissionGranted() const {

@@ -1,7 +1,6 @@
 #include "pairing/PairingSceneController.h"
 
 #include <array>
-#include <charconv>
 #include <exception>
 
 #include "app/Constants.h"
@@ -11,6 +10,7 @@
 #include "core/analytics/AnalyticManager.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
+#include "engine/ValueText.h"
 #include "platform/BleCentral.h"
 #include "protocol/HLS.h"
 #include "protocol/SequenceTimes.h"
@@ -23,16 +23,6 @@ namespace {
 
 using BLECodes::AuthenticationRequestType;
 using BLECodes::SequenceType;
-
-const char* B(bool value) {
-    return value ? "True" : "False";
-}
-
-std::string FloatText(float value) {
-    char text[32];
-    const auto [end, error] = std::to_chars(text, text + sizeof text, value);
-    return error == std::errc{} ? std::string(text, end) : std::string("0");
-}
 
 std::string StateText(pairingState state) {
     return std::string(PairingStateName(state));
@@ -178,7 +168,7 @@ void PairingSceneController::StartPairingProcess() {
         return;
     }
     engine::Debug::Log("CONNECTION PSC StartPairingProcess start state = " + StateText(state) +
-                       ", timeout = " + FloatText(timeout));
+                       ", timeout = " + engine::NumberText(timeout));
     state = pairingState::DETECTING_STATE;
     timeout = TOY_DETECT_TIMEOUT;
     link->StartScanningForToy();
@@ -240,7 +230,7 @@ void PairingSceneController::OnStateTimeout() {
         case pairingState::DETECTING_STATE: {
             const bool hintShown = IsShown(holdNearToyPopup);
             engine::Debug::Log(std::string("CONNECTION PSC Detecting state holdNearToy = ") +
-                               B(hintShown));
+                               engine::BoolText(hintShown));
             state = pairingState::SCANNING_STATE;
             timeout = TOY_SCANNING_TIMEOUT;
             if (!hintShown) {
