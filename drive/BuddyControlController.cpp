@@ -10,6 +10,7 @@
 #include "drive/DrivingCommand.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
+#include "engine/WeakObject.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Joystick.h"
 #include "ui/SlideIntoPosition.h"
@@ -27,15 +28,6 @@ constexpr float kMusicFade = 0.5f;
 
 void Play(CHANNEL channel, AUDIO clip) {
     if (AudioManager* audio = AudioManager::Instance()) audio->Play(channel, clip);
-}
-
-void SetActive(const engine::Weak<engine::GameObject>& object, bool active) {
-    if (engine::GameObject* o = object.get()) o->SetActive(active);
-}
-
-bool IsActive(const engine::Weak<engine::GameObject>& object) {
-    const engine::GameObject* o = object.get();
-    return o && o->activeSelf();
 }
 
 }  // namespace
@@ -113,13 +105,13 @@ void BuddyControlController::Start() {
     } else {
         if (game) game->SetHasPlayedBuddyControl(true);
         isInstructionsDisplayedDueToHelpButton = false;
-        SetActive(instructions, true);
+        engine::SetActive(instructions, true);
     }
 
     shared().isSequenceRunning = shared().isAudioOnlyPlaying = false;
     timesToPlaySequence = 1;
-    SetActive(DisableUI, true);
-    SetActive(DisableJoystick, true);
+    engine::SetActive(DisableUI, true);
+    engine::SetActive(DisableJoystick, true);
     isUsingJoystick = isDrivenForwardThisTouch = didJoystickCancelVO = false;
 
     if (AudioManager* audio = AudioManager::Instance())
@@ -128,8 +120,8 @@ void BuddyControlController::Start() {
 
 engine::Routine BuddyControlController::EnableAnimations(float secondsDelay) {
     co_await engine::Seconds{secondsDelay};
-    SetActive(DisableUI, false);
-    SetActive(DisableJoystick, false);
+    engine::SetActive(DisableUI, false);
+    engine::SetActive(DisableJoystick, false);
     canJoystickSendCommands = true;
 }
 
@@ -282,22 +274,22 @@ void BuddyControlController::OnBackButtonClicked() {
 void BuddyControlController::OnHelpButtonClicked() {
     Play(CHANNEL::SFX, AUDIO::SFX_ButtonPress);
     isInstructionsDisplayedDueToHelpButton = true;
-    SetActive(instructions, true);
+    engine::SetActive(instructions, true);
 }
 
 void BuddyControlController::OnCloseInstructionsButtonClicked() {
     Play(CHANNEL::SFX, AUDIO::SFX_ButtonPress);
-    SetActive(instructions, false);
+    engine::SetActive(instructions, false);
     if (isInstructionsDisplayedDueToHelpButton) return;
     SlideIntoPosition::SlideComponents(engine()).Raise(true);
     StartRoutine(kEnableRoutine, EnableAnimations(SEC_TO_COMPLETE_SLIDING));
 }
 
 void BuddyControlController::ShowPanel(engine::Weak<engine::GameObject>& shown) {
-    if (!IsActive(shown)) Play(CHANNEL::SFX, AUDIO::SFX_Toggle);
+    if (!engine::IsActiveSelf(shown)) Play(CHANNEL::SFX, AUDIO::SFX_Toggle);
     for (engine::Weak<engine::GameObject>* panel :
          {&expressionsWindow, &recordWindow, &impressionsWindow})
-        SetActive(*panel, panel == &shown);
+        engine::SetActive(*panel, panel == &shown);
 }
 
 void BuddyControlController::OnDefaultButtonClicked() {

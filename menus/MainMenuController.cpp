@@ -7,6 +7,7 @@
 #include "core/analytics/AnalyticManager.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
+#include "engine/WeakObject.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "menus/AnimateMenuController.h"
@@ -39,15 +40,6 @@ constexpr float kAnimateInDelay = 0.2f;
 constexpr float kAnimateInTime = 1.0f;
 constexpr float kStartScale = 0.05f;
 constexpr float kHelloDelay = 1.0f;
-
-template <typename T>
-engine::Weak<T> WeakOf(T* component) {
-    return component ? engine::Weak<T>(component, component->lifeToken()) : engine::Weak<T>();
-}
-
-engine::Weak<engine::GameObject> WeakOf(engine::GameObject* object) {
-    return object ? object->weak() : engine::Weak<engine::GameObject>();
-}
 
 bool IsOffSprite(std::string_view sprite) {
     using Menu = MainMenuController;
@@ -91,22 +83,22 @@ const MainMenuController::Mode* MainMenuController::FindMode(std::string_view sp
 
 void MainMenuController::SetConnectionIcons(engine::GameObject* bleConnected,
                                             engine::GameObject* bleNotConnected) {
-    bleConnected_ = WeakOf(bleConnected);
-    bleNotConnected_ = WeakOf(bleNotConnected);
+    bleConnected_ = engine::WeakRef(bleConnected);
+    bleNotConnected_ = engine::WeakRef(bleNotConnected);
 }
 
 void MainMenuController::SetPopups(engine::GameObject* functionUnavailablePopup,
                                    engine::GameObject* notConnectedPopup) {
-    functionUnavailablePopup_ = WeakOf(functionUnavailablePopup);
-    notConnectedPopup_ = WeakOf(notConnectedPopup);
+    functionUnavailablePopup_ = engine::WeakRef(functionUnavailablePopup);
+    notConnectedPopup_ = engine::WeakRef(notConnectedPopup);
 }
 
 void MainMenuController::SetAnimateMenuController(AnimateMenuController* animateMenuController) {
-    animateMenuController_ = WeakOf(animateMenuController);
+    animateMenuController_ = engine::WeakRef(animateMenuController);
 }
 
 void MainMenuController::SetVersion(engine::Text* version) {
-    version_ = WeakOf(version);
+    version_ = engine::WeakRef(version);
 }
 
 // -------------------------------------------------------------------------------- Lifecycle
@@ -114,7 +106,7 @@ void MainMenuController::SetVersion(engine::Text* version) {
 void MainMenuController::Awake() {
     // The scene's objects wake in order, so the menu may not be awake yet.
     ScrollSnap* snap = engine().FindObjectOfType<ScrollSnap>(true);
-    scrollSnap_ = WeakOf(snap);
+    scrollSnap_ = engine::WeakRef(snap);
     if (!snap) {
         engine::Debug::LogWarning("The main menu found no scroll-snap menu in its scene.");
         return;
@@ -173,8 +165,8 @@ engine::Routine MainMenuController::PollDockStatus() {
 void MainMenuController::Update(float) {
     const BLEManager* link = BLEManager::Instance();
     const bool connected = link && link->IsConnectedToToy();
-    if (engine::GameObject* icon = bleConnected_.get()) icon->SetActive(connected);
-    if (engine::GameObject* icon = bleNotConnected_.get()) icon->SetActive(!connected);
+    engine::SetActive(bleConnected_, connected);
+    engine::SetActive(bleNotConnected_, !connected);
     if (engine().time().realtimeSinceStartup - lastTimeHiddenButtonClicked >
         MAX_SEC_BETWEEN_HIDDEN_BUTTON_CLICKS)
         numTimesHiddenButtonClicked = 0;

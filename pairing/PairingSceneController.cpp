@@ -11,6 +11,7 @@
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/ValueText.h"
+#include "engine/WeakObject.h"
 #include "platform/BleCentral.h"
 #include "protocol/HLS.h"
 #include "protocol/SequenceTimes.h"
@@ -177,7 +178,7 @@ void PairingSceneController::StartPairingProcess() {
 void PairingSceneController::PromptToTurnOnBluetooth() {
     DeactivateAllPopups();
     Play(CHANNEL::SFX, AUDIO::SFX_Popup);
-    SetShown(turnOnBTPopup, true);
+    engine::SetActive(turnOnBTPopup, true);
     state = pairingState::BLE_OFF_STATE;
 }
 
@@ -207,12 +208,12 @@ void PairingSceneController::PacePopups(float deltaTime) {
         !hasToyNotDetectedPopupBeenShown) {
         hasToyNotDetectedPopupBeenShown = true;
         DeactivateAllPopups();
-        SetShown(toyNotDetectedPopup, true);
+        engine::SetActive(toyNotDetectedPopup, true);
     } else if (secElapsedSincePairingStarted >= SEC_BEFORE_SHOWING_HOLD_NEAR_POPUP &&
                !hasHoldNearPopupBeenShown) {
         hasHoldNearPopupBeenShown = true;
         DeactivateAllPopups();
-        SetShown(holdNearToyPopup, true);
+        engine::SetActive(holdNearToyPopup, true);
     }
 }
 
@@ -224,11 +225,11 @@ void PairingSceneController::OnStateTimeout() {
             engine::Debug::Log("should show turn on Bluetooth popup");
             DeactivateAllPopups();
             Link()->StopScanning();
-            SetShown(turnOnBTPopup, true);
+            engine::SetActive(turnOnBTPopup, true);
             Link()->SetDisconnectOnPause(true);
             break;
         case pairingState::DETECTING_STATE: {
-            const bool hintShown = IsShown(holdNearToyPopup);
+            const bool hintShown = engine::IsActiveSelf(holdNearToyPopup);
             engine::Debug::Log(std::string("CONNECTION PSC Detecting state holdNearToy = ") +
                                engine::BoolText(hintShown));
             state = pairingState::SCANNING_STATE;
@@ -237,7 +238,7 @@ void PairingSceneController::OnStateTimeout() {
                 engine::Debug::Log("CONNECTION PSC showing hold near toy");
                 DeactivateAllPopups();
                 Play(CHANNEL::SFX, AUDIO::SFX_Popup);
-                SetShown(holdNearToyPopup, true);
+                engine::SetActive(holdNearToyPopup, true);
                 hasHoldNearPopupBeenShown = true;
             }
             Link()->SetDisconnectOnPause(true);
@@ -260,7 +261,7 @@ void PairingSceneController::ToyNotDetected() {
     // Scanning goes on: a toy switched on later still connects.
     DeactivateAllPopups();
     Play(CHANNEL::SFX, AUDIO::SFX_Popup);
-    SetShown(toyNotDetectedPopup, true);
+    engine::SetActive(toyNotDetectedPopup, true);
     hasToyNotDetectedPopupBeenShown = true;
     state = pairingState::TIMEOUT_STATE;
 }
@@ -283,10 +284,10 @@ engine::Routine PairingSceneController::PairingCompleted() {
     co_await engine::Seconds{kAuthenticationStepDelay};
     engine::Debug::Log("PairingCompleted DeactivateAllPopus pairingState = " + StateText(state));
     const BLEManager* link = Link();
-    if (link && !link->GetIsAuthenticated() && !IsShown(toyDetectedPressButtonPopup)) {
+    if (link && !link->GetIsAuthenticated() && !engine::IsActiveSelf(toyDetectedPressButtonPopup)) {
         DeactivateAllPopups();
         Play(CHANNEL::SFX, AUDIO::SFX_Popup);
-        SetShown(toyDetectedPressButtonPopup, true);
+        engine::SetActive(toyDetectedPressButtonPopup, true);
     }
     if (auto* analytics = Corvax::Core::Analytics::AnalyticManager::instance())
         analytics->BuddyConnected();
@@ -300,9 +301,9 @@ void PairingSceneController::OnAuthenticationStatusReceived(std::uint8_t status)
     if (!link) return;
     if (status != kAccepted) {
         link->SetIsAuthenticated(false);
-        if (!IsShown(toyDetectedPressButtonPopup)) {
+        if (!engine::IsActiveSelf(toyDetectedPressButtonPopup)) {
             Play(CHANNEL::SFX, AUDIO::SFX_Popup);
-            SetShown(toyDetectedPressButtonPopup, true);
+            engine::SetActive(toyDetectedPressButtonPopup, true);
         }
         link->SendAuthenticationRequest(
             static_cast<std::uint8_t>(AuthenticationRequestType::REQUEST_AUTHENTICATION));
@@ -314,7 +315,7 @@ void PairingSceneController::OnAuthenticationStatusReceived(std::uint8_t status)
         GoToScene(SceneNames::MainMenuScene, kSceneChangeDelay);
     }
     Play(CHANNEL::SFX, AUDIO::SFX_Popup);
-    SetShown(toyConnectedPopup, true);
+    engine::SetActive(toyConnectedPopup, true);
     const float greetingDelay = SequenceTimes::GetTotalDuration(Id(HLS::e_HLS_BLE_Connected_03)) +
                                 SEC_TIMEOUT_BETWEEN_POST_CONNECTION_SEQUENCES;
     StartRoutine("PostConnectionSequences", PostConnectionSequences(greetingDelay));
@@ -334,9 +335,9 @@ void PairingSceneController::AuthenticationButtonClicked() {
 engine::Routine PairingSceneController::ReshowPressButtonPopupAfterDelay() {
     co_await engine::Seconds{kAuthenticationStepDelay};
     const BLEManager* link = Link();
-    if (link && !link->GetIsAuthenticated() && !IsShown(toyDetectedPressButtonPopup)) {
+    if (link && !link->GetIsAuthenticated() && !engine::IsActiveSelf(toyDetectedPressButtonPopup)) {
         Play(CHANNEL::SFX, AUDIO::SFX_Popup);
-        SetShown(toyDetectedPressButtonPopup, true);
+        engine::SetActive(toyDetectedPressButtonPopup, true);
     }
 }
 
@@ -377,19 +378,19 @@ void PairingSceneController::OnGestureStateReceived(std::span<const std::uint8_t
     const std::uint8_t byte1 = data[1], byte2 = data[2];
     const bool fallen = (byte1 & FALLEN_OVER_MASK) != 0;
     if (!fallen) {
-        if (IsShown(toyFallenOverPopup)) buddyFellReportedToLocalytics = false;
+        if (engine::IsActiveSelf(toyFallenOverPopup)) buddyFellReportedToLocalytics = false;
         isToyFallenOverPopupEnabled = true;
-        SetShown(toyFallenOverPopup, false);
+        engine::SetActive(toyFallenOverPopup, false);
         return;
     }
     const BLEManager* link = Link();
-    if (IsShown(toyFallenOverPopup) || !isToyFallenOverPopupEnabled || !link ||
+    if (engine::IsActiveSelf(toyFallenOverPopup) || !isToyFallenOverPopupEnabled || !link ||
         !link->GetIsAuthenticated())
         return;
     engine::Debug::Log("FALLEN data1: " + std::to_string(byte1) +
                        ", data2: " + std::to_string(byte2));
     Play(CHANNEL::SFX, AUDIO::SFX_Popup);
-    SetShown(toyFallenOverPopup, true);
+    engine::SetActive(toyFallenOverPopup, true);
     if (GameManager* gameManager = GameManager::Instance()) {
         int count = gameManager->GetCollisionPopupCount();
         // A negative count can only come from a damaged store; it starts the rotation again.
@@ -408,12 +409,13 @@ void PairingSceneController::OnGestureStateReceived(std::span<const std::uint8_t
 
 engine::Routine PairingSceneController::PlayFallenOverVoiceLine() {
     co_await engine::Seconds{kFallenOverVoiceDelay};
-    if (IsShown(toyFallenOverPopup)) Play(CHANNEL::VO, AUDIO::Ch3_Final_DxVox_BX_N_n_no_thank_you);
+    if (engine::IsActiveSelf(toyFallenOverPopup))
+        Play(CHANNEL::VO, AUDIO::Ch3_Final_DxVox_BX_N_n_no_thank_you);
 }
 
 void PairingSceneController::OnToyFallenOverOKButtonClicked() {
     Play(CHANNEL::SFX, AUDIO::SFX_ButtonPress);
-    SetShown(toyFallenOverPopup, false);
+    engine::SetActive(toyFallenOverPopup, false);
     // No further popup until the toy reports it is upright again.
     isToyFallenOverPopupEnabled = false;
     buddyFellReportedToLocalytics = false;
@@ -421,13 +423,13 @@ void PairingSceneController::OnToyFallenOverOKButtonClicked() {
 
 void PairingSceneController::ToyDisconnected() {
     // Asked before the popups go: a loss reported twice says sorry once.
-    const bool alreadyShowing = IsShown(toyDisconnectedPopup);
+    const bool alreadyShowing = engine::IsActiveSelf(toyDisconnectedPopup);
     StopRoutine("RequestGestureStateAfterDelay");
     hasHoldNearPopupBeenShown = false;
     hasToyNotDetectedPopupBeenShown = false;
     secElapsedSincePairingStarted = 0;
     DeactivateAllPopups();
-    SetShown(toyFallenOverPopup, false);
+    engine::SetActive(toyFallenOverPopup, false);
     isToyFallenOverPopupEnabled = true;
     if (!alreadyShowing) {
         Play(CHANNEL::SFX, AUDIO::SFX_Popup);
@@ -440,7 +442,7 @@ void PairingSceneController::ToyDisconnected() {
             break;
         }
     }
-    SetShown(toyDisconnectedPopup, true);
+    engine::SetActive(toyDisconnectedPopup, true);
     buddyFellReportedToLocalytics = false;
 }
 
@@ -471,14 +473,14 @@ void PairingSceneController::OnFunctionUnavailableOKButtonClicked() {
 void PairingSceneController::ShowFunctionUnavailablePopup() {
     DeactivateAllPopups();
     Play(CHANNEL::SFX, AUDIO::SFX_Popup);
-    SetShown(functionUnavailablePopup, true);
+    engine::SetActive(functionUnavailablePopup, true);
 }
 
 void PairingSceneController::DeactivateAllPopups() {
     for (const auto* popup : {&turnOnBTPopup, &holdNearToyPopup, &toyNotDetectedPopup,
                               &connectingPopup, &toyConnectedPopup, &toyDisconnectedPopup,
                               &toyDetectedPressButtonPopup, &functionUnavailablePopup})
-        SetShown(*popup, false);
+        engine::SetActive(*popup, false);
     engine::Debug::Log("DeactivateAllPopups DeactivateAllPopus pairingState = " + StateText(state));
 }
 
@@ -529,7 +531,7 @@ void PairingSceneController::OnHelpButtonClicked() {
 void PairingSceneController::OnLearnAboutToyButtonClicked() {
     DeactivateAllPopups();
     Play(CHANNEL::SFX, AUDIO::SFX_ButtonPress);
-    SetShown(parentalGatePopup, true);
+    engine::SetActive(parentalGatePopup, true);
     urlToOpen = engine().settings().GetString(Constants::LEARN_ABOUT_TOY_WEBSITE_SETTING);
 }
 
@@ -560,14 +562,14 @@ engine::Routine PairingSceneController::StartBLEAfterDelay(float delay) {
 }
 
 engine::Routine PairingSceneController::ShowEnablingBLEText() {
-    SetShown(turnOnBTPopupAllowButton, false);
-    SetShown(turnOnBTPopupPromptText, false);
-    SetShown(turnOnBTPopupEnablingText, true);
+    engine::SetActive(turnOnBTPopupAllowButton, false);
+    engine::SetActive(turnOnBTPopupPromptText, false);
+    engine::SetActive(turnOnBTPopupEnablingText, true);
     co_await engine::Seconds{SEC_TO_DISPLAY_ENABLING_BLE_TEXT};
-    SetShown(turnOnBTPopup, false);
-    SetShown(turnOnBTPopupAllowButton, true);
-    SetShown(turnOnBTPopupPromptText, true);
-    SetShown(turnOnBTPopupEnablingText, false);
+    engine::SetActive(turnOnBTPopup, false);
+    engine::SetActive(turnOnBTPopupAllowButton, true);
+    engine::SetActive(turnOnBTPopupPromptText, true);
+    engine::SetActive(turnOnBTPopupEnablingText, false);
 }
 
 void PairingSceneController::OnApplicationFocus(bool hasFocus) {
@@ -576,11 +578,11 @@ void PairingSceneController::OnApplicationFocus(bool hasFocus) {
     const BLEManager* link = Link();
     if (!link || link->IsConnectedToToy()) return;
     if (!hasFocus) {
-        SetShown(turnOnBTPopup, false);
+        engine::SetActive(turnOnBTPopup, false);
         return;
     }
     if (state == pairingState::BLE_OFF_STATE || state == pairingState::LOADING_STATE) {
-        SetShown(turnOnBTPopup, false);
+        engine::SetActive(turnOnBTPopup, false);
         StartRoutine("StartBLEAfterDelay", StartBLEAfterDelay(SEC_DELAY_FOR_BLE_TO_GET_ENABLED));
     }
 }
@@ -616,15 +618,6 @@ void PairingSceneController::PlatformLog(const std::string& text) {
 
 void PairingSceneController::Play(CHANNEL channel, AUDIO clip) {
     if (AudioManager* audio = AudioManager::Instance()) audio->Play(channel, clip);
-}
-
-bool PairingSceneController::IsShown(const engine::Weak<engine::GameObject>& popup) {
-    const engine::GameObject* object = popup.get();
-    return object && object->activeSelf();
-}
-
-void PairingSceneController::SetShown(const engine::Weak<engine::GameObject>& popup, bool shown) {
-    if (engine::GameObject* object = popup.get()) object->SetActive(shown);
 }
 
 }  // namespace kelvan

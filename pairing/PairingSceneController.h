@@ -160,8 +160,6 @@ class PairingSceneController : public engine::SceneSingleton<PairingSceneControl
     std::string ActiveSceneName() const;
     void PlatformLog(const std::string& text);
     static void Play(CHANNEL channel, AUDIO clip);
-    static bool IsShown(const engine::Weak<engine::GameObject>& popup);
-    static void SetShown(const engine::Weak<engine::GameObject>& popup, bool shown);
 
     engine::Weak<BLEManager> subscribedLink_;
     engine::SubscriptionId authenticationSubscription_ = 0;

@@ -1,13 +1,13 @@
 #include "toylink/BLELogsController.h"
 
+#include "engine/WeakObject.h"
 #include "engine/ui/Text.h"
 #include "toylink/BLEManager.h"
 
 namespace kelvan {
 
 void BLELogsController::SetLogTextContent(engine::Text* text) {
-    logTextContent_ =
-        text ? engine::Weak<engine::Text>(text, text->lifeToken()) : engine::Weak<engine::Text>();
+    logTextContent_ = engine::WeakRef(text);
 }
 
 void BLELogsController::Start() {
