@@ -5,6 +5,7 @@
 
 #include "app/SceneNames.h"
 #include "audio/AudioManager.h"
+#include "audio/PlayClip.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/ValueText.h"
@@ -13,15 +14,6 @@
 #include "platform/Permissions.h"
 
 namespace kelvan {
-
-namespace {
-
-void PlayButtonPress() {
-    if (AudioManager* audio = AudioManager::Instance())
-        audio->Play(CHANNEL::SFX, AUDIO::SFX_ButtonPress);
-}
-
-}  // namespace
 
 std::string_view SplashStateName(SplashState state) {
     switch (state) {
@@ -194,14 +186,14 @@ engine::Routine SplashSceneController::PlayVideo() {
 void SplashSceneController::OnSurfacePopupUnderstandButtonClicked() {
     StopRoutine("PlayVideo");
     if (videoPlayer_) videoPlayer_->Stop();
-    PlayButtonPress();
+    PlayClip(CHANNEL::SFX, AUDIO::SFX_ButtonPress);
     GoToSplashState(IsLocationPermissionGranted() ? SplashState::SS_EXIT_TO_PAIRING
                                                   : SplashState::SS_KELVANE_LOCATION_POPUP);
     Show(surfacePopup, false);
 }
 
 void SplashSceneController::OnLocationPermissionPopupOKButtonClicked() {
-    PlayButtonPress();
+    PlayClip(CHANNEL::SFX, AUDIO::SFX_ButtonPress);
     Show(locationPermissionPopup, false);
     GoToSplashState(SplashState::SS_NATIVE_LOCATION_POPUP);
 }

@@ -6,6 +6,7 @@
 #include "app/Constants.h"
 #include "app/GameManager.h"
 #include "audio/AudioManager.h"
+#include "audio/PlayClip.h"
 #include "drive/BuddyControlController.h"
 #include "engine/Engine.h"
 #include "engine/WeakObject.h"
@@ -103,8 +104,7 @@ void BuddyControlController::HideElectricity() {
 // ---------------------------------------------------------------------------------- Layouts
 
 void BuddyControlController::ToggleLeftRightHandMode() {
-    if (AudioManager* audio = AudioManager::Instance())
-        audio->Play(CHANNEL::SFX, AUDIO::SFX_ButtonPress);
+    PlayClip(CHANNEL::SFX, AUDIO::SFX_ButtonPress);
     if (isRightHandSelected)
         SetLeftHandMode();
     else

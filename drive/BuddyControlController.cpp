@@ -6,6 +6,7 @@
 #include "app/GameManager.h"
 #include "app/SceneNames.h"
 #include "audio/AudioManager.h"
+#include "audio/PlayClip.h"
 #include "drive/BuddyControlSequenceButtonController.h"
 #include "drive/DrivingCommand.h"
 #include "engine/Engine.h"
@@ -25,10 +26,6 @@ constexpr const char* kStopQueueRoutine = "EnqueueCenterNoseAndStopDrivingComman
 constexpr const char* kVoiceRoutine = "PlayVoiceLine";
 constexpr float kCommandGap = 0.1f;
 constexpr float kMusicFade = 0.5f;
-
-void Play(CHANNEL channel, AUDIO clip) {
-    if (AudioManager* audio = AudioManager::Instance()) audio->Play(channel, clip);
-}
 
 }  // namespace
 
@@ -247,14 +244,14 @@ void BuddyControlController::DrivenForwardVO() {
 
 engine::Routine BuddyControlController::PlayAfter(float seconds, AUDIO clip) {
     co_await engine::Seconds{seconds};
-    Play(CHANNEL::VO, clip);
+    PlayClip(CHANNEL::VO, clip);
 }
 
 void BuddyControlController::OnSqueakLevelReceived(std::uint8_t level) {
     if (hasReceivedSqueakLevel) return;
     hasReceivedSqueakLevel = true;
     if (level != 0)
-        Play(CHANNEL::VO, AUDIO::Ch3_Final_DxVox_BX_Squeaky_wheel_I_have_a_squeaky_wheel);
+        PlayClip(CHANNEL::VO, AUDIO::Ch3_Final_DxVox_BX_Squeaky_wheel_I_have_a_squeaky_wheel);
 }
 
 // ---------------------------------------------------------------------------------- Buttons
@@ -262,7 +259,7 @@ void BuddyControlController::OnSqueakLevelReceived(std::uint8_t level) {
 void BuddyControlController::OnBackButtonClicked() {
     canJoystickSendCommands = false;
     if (BLEManager* link = ExistingLink(engine())) link->SetRCDrivingSpeedAndDirection(0, 0);
-    Play(CHANNEL::SFX, AUDIO::SFX_Back);
+    PlayClip(CHANNEL::SFX, AUDIO::SFX_Back);
     if (AudioManager* audio = AudioManager::Instance()) audio->Stop(CHANNEL::MUSIC, kMusicFade);
     if (!isRightHandSelected) MirrorSlideOutTargets();
     SlideIntoPosition::SlideComponents(engine()).Raise(false);
@@ -272,13 +269,13 @@ void BuddyControlController::OnBackButtonClicked() {
 }
 
 void BuddyControlController::OnHelpButtonClicked() {
-    Play(CHANNEL::SFX, AUDIO::SFX_ButtonPress);
+    PlayClip(CHANNEL::SFX, AUDIO::SFX_ButtonPress);
     isInstructionsDisplayedDueToHelpButton = true;
     engine::SetActive(instructions, true);
 }
 
 void BuddyControlController::OnCloseInstructionsButtonClicked() {
-    Play(CHANNEL::SFX, AUDIO::SFX_ButtonPress);
+    PlayClip(CHANNEL::SFX, AUDIO::SFX_ButtonPress);
     engine::SetActive(instructions, false);
     if (isInstructionsDisplayedDueToHelpButton) return;
     SlideIntoPosition::SlideComponents(engine()).Raise(true);
@@ -286,7 +283,7 @@ void BuddyControlController::OnCloseInstructionsButtonClicked() {
 }
 
 void BuddyControlController::ShowPanel(engine::Weak<engine::GameObject>& shown) {
-    if (!engine::IsActiveSelf(shown)) Play(CHANNEL::SFX, AUDIO::SFX_Toggle);
+    if (!engine::IsActiveSelf(shown)) PlayClip(CHANNEL::SFX, AUDIO::SFX_Toggle);
     for (engine::Weak<engine::GameObject>* panel :
          {&expressionsWindow, &recordWindow, &impressionsWindow})
         engine::SetActive(*panel, panel == &shown);

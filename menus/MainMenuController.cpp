@@ -4,6 +4,7 @@
 #include "app/GameManager.h"
 #include "app/SceneNames.h"
 #include "audio/AudioManager.h"
+#include "audio/PlayClip.h"
 #include "core/analytics/AnalyticManager.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
@@ -53,10 +54,6 @@ bool IsOffSprite(std::string_view sprite) {
 std::string_view SpriteName(std::string_view resource) {
     const std::size_t slash = resource.rfind('/');
     return slash == std::string_view::npos ? resource : resource.substr(slash + 1);
-}
-
-void PlaySound(CHANNEL channel, AUDIO clip) {
-    if (AudioManager* audio = AudioManager::Instance()) audio->Play(channel, clip);
 }
 
 void ReportScreen(std::string_view screen) {
@@ -190,7 +187,7 @@ void MainMenuController::OnButtonClicked(const engine::GameObject& pressed) {
 }
 
 void MainMenuController::EnterMode(const Mode& mode) {
-    PlaySound(CHANNEL::SFX, AUDIO::SFX_ModeEnter);
+    PlayClip(CHANNEL::SFX, AUDIO::SFX_ModeEnter);
     if (AudioManager* audio = AudioManager::Instance(); audio && mode.stopsMusic)
         audio->Stop(CHANNEL::MUSIC, kMusicFadeOut);
     if (GameManager* game = GameManager::Instance()) {
@@ -203,7 +200,7 @@ void MainMenuController::EnterMode(const Mode& mode) {
 }
 
 void MainMenuController::LearnAboutToy() {
-    PlaySound(CHANNEL::SFX, AUDIO::SFX_ButtonPress);
+    PlayClip(CHANNEL::SFX, AUDIO::SFX_ButtonPress);
     if (GameManager* game = GameManager::Instance())
         game->LastSelectedMainMenuPanel = kLearnAboutToyPanel;
     // The pairing scene's parental gate, which outlives every scene, opens the product page
@@ -220,7 +217,7 @@ void MainMenuController::LearnAboutToy() {
 }
 
 void MainMenuController::ExplainUnavailablePanel() {
-    PlaySound(CHANNEL::SFX_LOOP, AUDIO::SFX_Error);
+    PlayClip(CHANNEL::SFX_LOOP, AUDIO::SFX_Error);
     const BLEManager* link = BLEManager::Instance();
     const bool dockedToy = link && link->IsConnectedToToy() && link->IsDocked();
     if (engine::GameObject* popup =
@@ -229,12 +226,12 @@ void MainMenuController::ExplainUnavailablePanel() {
 }
 
 void MainMenuController::ClosePopup(const engine::GameObject& pressed) {
-    PlaySound(CHANNEL::SFX, AUDIO::SFX_ButtonPress);
+    PlayClip(CHANNEL::SFX, AUDIO::SFX_ButtonPress);
     if (engine::GameObject* popup = pressed.parent()) popup->SetActive(false);
 }
 
 void MainMenuController::PanelChanged() {
-    PlaySound(CHANNEL::SFX, AUDIO::SFX_ButtonPress);
+    PlayClip(CHANNEL::SFX, AUDIO::SFX_ButtonPress);
 }
 
 void MainMenuController::OnHiddenButtonClicked() {
@@ -247,7 +244,7 @@ void MainMenuController::OnHiddenButtonClicked() {
 
 void MainMenuController::OnTutorialButtonClicked() {
     engine::Debug::Log("OnTutorialButtonClicked");
-    PlaySound(CHANNEL::SFX, AUDIO::SFX_ModeEnter);
+    PlayClip(CHANNEL::SFX, AUDIO::SFX_ModeEnter);
     if (AudioManager* audio = AudioManager::Instance()) audio->Stop(CHANNEL::MUSIC, kMusicFadeOut);
     if (GameManager* game = GameManager::Instance())
         StartRoutine(kLoadRoutine, game->LoadSceneAfterDelay(

@@ -6,7 +6,7 @@
 #include "app/Constants.h"
 #include "app/GameManager.h"
 #include "app/SceneNames.h"
-#include "audio/AudioManager.h"
+#include "audio/PlayClip.h"
 #include "core/analytics/AnalyticManager.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
@@ -177,7 +177,7 @@ void PairingSceneController::StartPairingProcess() {
 
 void PairingSceneController::PromptToTurnOnBluetooth() {
     DeactivateAllPopups();
-    Play(CHANNEL::SFX, AUDIO::SFX_Popup);
+    PlayClip(CHANNEL::SFX, AUDIO::SFX_Popup);
     engine::SetActive(turnOnBTPopup, true);
     state = pairingState::BLE_OFF_STATE;
 }
@@ -221,7 +221,7 @@ void PairingSceneController::OnStateTimeout() {
     switch (state) {
         case pairingState::LOADING_STATE:
             state = pairingState::BLE_OFF_STATE;
-            Play(CHANNEL::SFX, AUDIO::SFX_Popup);
+            PlayClip(CHANNEL::SFX, AUDIO::SFX_Popup);
             engine::Debug::Log("should show turn on Bluetooth popup");
             DeactivateAllPopups();
             Link()->StopScanning();
@@ -237,7 +237,7 @@ void PairingSceneController::OnStateTimeout() {
             if (!hintShown) {
                 engine::Debug::Log("CONNECTION PSC showing hold near toy");
                 DeactivateAllPopups();
-                Play(CHANNEL::SFX, AUDIO::SFX_Popup);
+                PlayClip(CHANNEL::SFX, AUDIO::SFX_Popup);
                 engine::SetActive(holdNearToyPopup, true);
                 hasHoldNearPopupBeenShown = true;
             }
@@ -260,7 +260,7 @@ void PairingSceneController::OnStateTimeout() {
 void PairingSceneController::ToyNotDetected() {
     // Scanning goes on: a toy switched on later still connects.
     DeactivateAllPopups();
-    Play(CHANNEL::SFX, AUDIO::SFX_Popup);
+    PlayClip(CHANNEL::SFX, AUDIO::SFX_Popup);
     engine::SetActive(toyNotDetectedPopup, true);
     hasToyNotDetectedPopupBeenShown = true;
     state = pairingState::TIMEOUT_STATE;
@@ -286,7 +286,7 @@ engine::Routine PairingSceneController::PairingCompleted() {
     const BLEManager* link = Link();
     if (link && !link->GetIsAuthenticated() && !engine::IsActiveSelf(toyDetectedPressButtonPopup)) {
         DeactivateAllPopups();
-        Play(CHANNEL::SFX, AUDIO::SFX_Popup);
+        PlayClip(CHANNEL::SFX, AUDIO::SFX_Popup);
         engine::SetActive(toyDetectedPressButtonPopup, true);
     }
     if (auto* analytics = Corvax::Core::Analytics::AnalyticManager::instance())
@@ -302,7 +302,7 @@ void PairingSceneController::OnAuthenticationStatusReceived(std::uint8_t status)
     if (status != kAccepted) {
         link->SetIsAuthenticated(false);
         if (!engine::IsActiveSelf(toyDetectedPressButtonPopup)) {
-            Play(CHANNEL::SFX, AUDIO::SFX_Popup);
+            PlayClip(CHANNEL::SFX, AUDIO::SFX_Popup);
             engine::SetActive(toyDetectedPressButtonPopup, true);
         }
         link->SendAuthenticationRequest(
@@ -314,7 +314,7 @@ void PairingSceneController::OnAuthenticationStatusReceived(std::uint8_t status)
         DeactivateAllPopups();
         GoToScene(SceneNames::MainMenuScene, kSceneChangeDelay);
     }
-    Play(CHANNEL::SFX, AUDIO::SFX_Popup);
+    PlayClip(CHANNEL::SFX, AUDIO::SFX_Popup);
     engine::SetActive(toyConnectedPopup, true);
     const float greetingDelay = SequenceTimes::GetTotalDuration(Id(HLS::e_HLS_BLE_Connected_03)) +
                                 SEC_TIMEOUT_BETWEEN_POST_CONNECTION_SEQUENCES;
@@ -324,7 +324,7 @@ void PairingSceneController::OnAuthenticationStatusReceived(std::uint8_t status)
 
 void PairingSceneController::AuthenticationButtonClicked() {
     engine::Debug::Log("Authenticate button clicked");
-    Play(CHANNEL::SFX, AUDIO::SFX_ButtonPress);
+    PlayClip(CHANNEL::SFX, AUDIO::SFX_ButtonPress);
     if (BLEManager* link = Link())
         link->SendAuthenticationRequest(
             static_cast<std::uint8_t>(AuthenticationRequestType::REQUEST_AUTHENTICATION));
@@ -336,7 +336,7 @@ engine::Routine PairingSceneController::ReshowPressButtonPopupAfterDelay() {
     co_await engine::Seconds{kAuthenticationStepDelay};
     const BLEManager* link = Link();
     if (link && !link->GetIsAuthenticated() && !engine::IsActiveSelf(toyDetectedPressButtonPopup)) {
-        Play(CHANNEL::SFX, AUDIO::SFX_Popup);
+        PlayClip(CHANNEL::SFX, AUDIO::SFX_Popup);
         engine::SetActive(toyDetectedPressButtonPopup, true);
     }
 }
@@ -389,7 +389,7 @@ void PairingSceneController::OnGestureStateReceived(std::span<const std::uint8_t
         return;
     engine::Debug::Log("FALLEN data1: " + std::to_string(byte1) +
                        ", data2: " + std::to_string(byte2));
-    Play(CHANNEL::SFX, AUDIO::SFX_Popup);
+    PlayClip(CHANNEL::SFX, AUDIO::SFX_Popup);
     engine::SetActive(toyFallenOverPopup, true);
     if (GameManager* gameManager = GameManager::Instance()) {
         int count = gameManager->GetCollisionPopupCount();
@@ -410,11 +410,11 @@ void PairingSceneController::OnGestureStateReceived(std::span<const std::uint8_t
 engine::Routine PairingSceneController::PlayFallenOverVoiceLine() {
     co_await engine::Seconds{kFallenOverVoiceDelay};
     if (engine::IsActiveSelf(toyFallenOverPopup))
-        Play(CHANNEL::VO, AUDIO::Ch3_Final_DxVox_BX_N_n_no_thank_you);
+        PlayClip(CHANNEL::VO, AUDIO::Ch3_Final_DxVox_BX_N_n_no_thank_you);
 }
 
 void PairingSceneController::OnToyFallenOverOKButtonClicked() {
-    Play(CHANNEL::SFX, AUDIO::SFX_ButtonPress);
+    PlayClip(CHANNEL::SFX, AUDIO::SFX_ButtonPress);
     engine::SetActive(toyFallenOverPopup, false);
     // No further popup until the toy reports it is upright again.
     isToyFallenOverPopupEnabled = false;
@@ -432,8 +432,8 @@ void PairingSceneController::ToyDisconnected() {
     engine::SetActive(toyFallenOverPopup, false);
     isToyFallenOverPopupEnabled = true;
     if (!alreadyShowing) {
-        Play(CHANNEL::SFX, AUDIO::SFX_Popup);
-        Play(CHANNEL::VO, AUDIO::Ch3_Final_DxVox_BX_Sor_sorry);
+        PlayClip(CHANNEL::SFX, AUDIO::SFX_Popup);
+        PlayClip(CHANNEL::VO, AUDIO::Ch3_Final_DxVox_BX_Sor_sorry);
     }
     const std::string active = ActiveSceneName();
     for (std::string_view toyScene : kToyScenes) {
@@ -455,24 +455,24 @@ void PairingSceneController::OnToyConnectedClosePopupButtonClicked() {
 engine::Routine PairingSceneController::ClosePopupsAfterDelay() {
     co_await engine::Seconds{SEC_DELAY_TO_CLOSE_POPUP};
     DeactivateAllPopups();
-    Play(CHANNEL::SFX, AUDIO::SFX_ButtonPress);
+    PlayClip(CHANNEL::SFX, AUDIO::SFX_ButtonPress);
     state = pairingState::IDLE_STATE;
 }
 
 void PairingSceneController::OnToyDisconnectedClosePopupButtonClicked() {
     DeactivateAllPopups();
-    Play(CHANNEL::SFX, AUDIO::SFX_ButtonPress);
+    PlayClip(CHANNEL::SFX, AUDIO::SFX_ButtonPress);
     state = pairingState::IDLE_STATE;
 }
 
 void PairingSceneController::OnFunctionUnavailableOKButtonClicked() {
-    Play(CHANNEL::SFX, AUDIO::SFX_ButtonPress);
+    PlayClip(CHANNEL::SFX, AUDIO::SFX_ButtonPress);
     DeactivateAllPopups();
 }
 
 void PairingSceneController::ShowFunctionUnavailablePopup() {
     DeactivateAllPopups();
-    Play(CHANNEL::SFX, AUDIO::SFX_Popup);
+    PlayClip(CHANNEL::SFX, AUDIO::SFX_Popup);
     engine::SetActive(functionUnavailablePopup, true);
 }
 
@@ -487,7 +487,7 @@ void PairingSceneController::DeactivateAllPopups() {
 // ----------------------------------------------------------------------- Search and leave
 
 void PairingSceneController::StartPairingProcessFromButtonClick() {
-    Play(CHANNEL::SFX, AUDIO::SFX_ButtonPress);
+    PlayClip(CHANNEL::SFX, AUDIO::SFX_ButtonPress);
     DeactivateAllPopups();
     BLEManager* link = Link();
     if (!link) return;
@@ -507,7 +507,7 @@ void PairingSceneController::StartPairingProcessFromButtonClick() {
 
 void PairingSceneController::PlayWithoutToy() {
     DeactivateAllPopups();
-    Play(CHANNEL::SFX, AUDIO::SFX_ButtonPress);
+    PlayClip(CHANNEL::SFX, AUDIO::SFX_ButtonPress);
     state = pairingState::EXITING_STATE;
     if (BLEManager* link = Link()) {
         link->SetDisconnectOnPause(true);
@@ -521,7 +521,7 @@ void PairingSceneController::PlayWithoutToy() {
 }
 
 void PairingSceneController::OnHelpButtonClicked() {
-    Play(CHANNEL::SFX, AUDIO::SFX_ButtonPress);
+    PlayClip(CHANNEL::SFX, AUDIO::SFX_ButtonPress);
     DeactivateAllPopups();
     if (GameManager* gameManager = GameManager::Instance())
         gameManager->SetIsPairingHelpClicked(true);
@@ -530,7 +530,7 @@ void PairingSceneController::OnHelpButtonClicked() {
 
 void PairingSceneController::OnLearnAboutToyButtonClicked() {
     DeactivateAllPopups();
-    Play(CHANNEL::SFX, AUDIO::SFX_ButtonPress);
+    PlayClip(CHANNEL::SFX, AUDIO::SFX_ButtonPress);
     engine::SetActive(parentalGatePopup, true);
     urlToOpen = engine().settings().GetString(Constants::LEARN_ABOUT_TOY_WEBSITE_SETTING);
 }
@@ -538,7 +538,7 @@ void PairingSceneController::OnLearnAboutToyButtonClicked() {
 // -------------------------------------------------------------------------- Bluetooth switch
 
 void PairingSceneController::OnBLEEnabledOKButtonClicked() {
-    Play(CHANNEL::SFX, AUDIO::SFX_ButtonPress);
+    PlayClip(CHANNEL::SFX, AUDIO::SFX_ButtonPress);
     // A failure to switch Bluetooth on must not stop the restart that follows.
     try {
         if (AndroidPlugin* android = AndroidPlugin::Instance()) {
@@ -614,10 +614,6 @@ void PairingSceneController::PlatformLog(const std::string& text) {
         central->Log(text);
     else
         engine::Debug::Log(text);
-}
-
-void PairingSceneController::Play(CHANNEL channel, AUDIO clip) {
-    if (AudioManager* audio = AudioManager::Instance()) audio->Play(channel, clip);
 }
 
 }  // namespace kelvan

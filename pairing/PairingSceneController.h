@@ -159,7 +159,6 @@ class PairingSceneController : public engine::SceneSingleton<PairingSceneControl
     void GoToScene(std::string_view scene, float delay);
     std::string ActiveSceneName() const;
     void PlatformLog(const std::string& text);
-    static void Play(CHANNEL channel, AUDIO clip);
 
     engine::Weak<BLEManager> subscribedLink_;
     engine::SubscriptionId authenticationSubscription_ = 0;
