@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <system_error>
 
+#include "backends/common/WriteAll.h"
+
 namespace backends {
 
 namespace {
@@ -46,18 +48,6 @@ class FileDescriptor {
   private:
     int fd_;
 };
-
-bool WriteAll(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t written = ::write(fd, bytes.data(), bytes.size());
-        if (written < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        bytes.remove_prefix(static_cast<std::size_t>(written));
-    }
-    return true;
-}
 
 engine::Result<> WriteAndSync(const std::filesystem::path& temporary, std::string_view bytes) {
     // Owner-only: the settings include a parent's birth date.

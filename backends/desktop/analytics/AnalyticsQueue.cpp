@@ -9,6 +9,7 @@
 #include <system_error>
 #include <utility>
 
+#include "backends/common/WriteAll.h"
 #include "backends/desktop/DurableFile.h"
 
 namespace backends {
@@ -31,18 +32,6 @@ std::string Label(const Json& record) {
         if (found != record.end() && found->is_string()) label += " " + found->get<std::string>();
     }
     return label;
-}
-
-bool WriteAll(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t written = ::write(fd, bytes.data(), bytes.size());
-        if (written < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        bytes.remove_prefix(static_cast<std::size_t>(written));
-    }
-    return true;
 }
 
 std::filesystem::path TemporaryFor(const std::filesystem::path& file) {
