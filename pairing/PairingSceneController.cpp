@@ -80,23 +80,18 @@ void PairingSceneController::OnEnable() {
     if (!IsTheInstance()) return;
     BLEManager* link = BLEManager::Instance();
     if (!link) return;
-    subscribedLink_ = engine::Weak<BLEManager>(link, link->lifeToken());
-    authenticationSubscription_ = link->OnAuthenticationStatusReceived.Subscribe(
-        [this](std::uint8_t status) { OnAuthenticationStatusReceived(status); });
-    sequenceSubscription_ = link->OnSequenceEnded.Subscribe(
-        [this](SequenceType type, std::uint16_t id) { OnSequenceEnded(type, id); });
-    gestureSubscription_ = link->OnGestureStateReceived.Subscribe(
-        [this](BLEManager::Bytes data) { OnGestureStateReceived(data); });
+    authenticationReceived_.Subscribe(
+        link, [this](std::uint8_t status) { OnAuthenticationStatusReceived(status); });
+    sequenceEnded_.Subscribe(
+        link, [this](SequenceType type, std::uint16_t id) { OnSequenceEnded(type, id); });
+    gestureReceived_.Subscribe(link,
+                               [this](BLEManager::Bytes data) { OnGestureStateReceived(data); });
 }
 
 void PairingSceneController::OnDisable() {
-    if (BLEManager* link = subscribedLink_.get()) {
-        link->OnAuthenticationStatusReceived.Unsubscribe(authenticationSubscription_);
-        link->OnSequenceEnded.Unsubscribe(sequenceSubscription_);
-        link->OnGestureStateReceived.Unsubscribe(gestureSubscription_);
-    }
-    subscribedLink_.reset();
-    authenticationSubscription_ = sequenceSubscription_ = gestureSubscription_ = 0;
+    authenticationReceived_.Reset();
+    sequenceEnded_.Reset();
+    gestureReceived_.Reset();
 }
 
 void PairingSceneController::Start() {
