@@ -11,20 +11,18 @@ namespace {
 using audiotest::AudioManagerTest;
 using kelvan::AUDIO;
 using kelvan::CHANNEL;
-using ::testing::ElementsAre;
-using ::testing::IsEmpty;
 
 TEST_F(AudioManagerTest, PlayClipPlaysOnTheChannelOnce) {
     kelvan::PlayClip(CHANNEL::SFX, AUDIO::SFX_ButtonPress);
     ASSERT_EQ(output->calls().size(), 1u);
-    EXPECT_THAT(Calls(), ElementsAre(::testing::StartsWith("play SFX SFX_ButtonPress")));
+    EXPECT_THAT(Calls(), ::testing::ElementsAre(::testing::StartsWith("play SFX SFX_ButtonPress")));
     EXPECT_TRUE(manager.IsClipPlaying(CHANNEL::SFX, AUDIO::SFX_ButtonPress));
 }
 
 TEST_F(AudioManagerTest, PlayClipPlaysNothingWhileTheAppQuits) {
     engine.Quit();
     kelvan::PlayClip(CHANNEL::VO, AUDIO::Ch3_Final_DxVox_BX_Happy);
-    EXPECT_THAT(output->calls(), IsEmpty());
+    EXPECT_THAT(output->calls(), ::testing::IsEmpty());
 }
 
 }  // namespace
