@@ -13,6 +13,7 @@
 #include "core/analytics/AnalyticManager.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
+#include "engine/ValueText.h"
 #include "localization/EnlargeTextOnSmallScreens.h"
 #include "localization/LocalizationManager.h"
 #include "platform/DeviceInfo.h"
@@ -27,21 +28,11 @@ struct GameManagerCreated {
     bool created = false;
 };
 
-const char* B(bool value) {
-    return value ? "True" : "False";
-}
-
 std::string Lower(std::string_view text) {
     std::string lower(text);
     std::transform(lower.begin(), lower.end(), lower.begin(),
                    [](unsigned char c) { return std::tolower(c); });
     return lower;
-}
-
-std::string FloatText(float value) {
-    char text[32];
-    const auto [end, error] = std::to_chars(text, text + sizeof text, value);
-    return error == std::errc{} ? std::string(text, end) : std::string("0");
 }
 
 }  // namespace
@@ -79,7 +70,7 @@ void GameManager::Start() {
     const std::string_view versionText = Constants::APP_VERSION;
     std::from_chars(versionText.data(), versionText.data() + versionText.size(), version);
     store.SetFloat(AppData::Version, version);
-    engine::Debug::Log("Version " + FloatText(store.GetFloat(AppData::Version)));
+    engine::Debug::Log("Version " + engine::NumberText(store.GetFloat(AppData::Version)));
 
     if (store.HasKey(AppData::FirstUseOnDevice)) {
         engine::Debug::Log("not first time used");
@@ -215,7 +206,7 @@ void GameManager::MeasureScreen() {
     const float w = static_cast<float>(screen.width), h = static_cast<float>(screen.height);
     if (screen.dpi > 0) screenSize = std::sqrt(w * w + h * h) / screen.dpi;
     if (h > 0) aspectRatio = w / h;
-    engine::Debug::Log("aspectratio: " + FloatText(aspectRatio));
+    engine::Debug::Log("aspectratio: " + engine::NumberText(aspectRatio));
     // The layout and text components below the app frame read the measured values from here.
     WidescreenLayout::SetAspectRatio(engine(), aspectRatio);
     EnlargeTextOnSmallScreens::SetScreenSizeSource(
@@ -225,8 +216,8 @@ void GameManager::MeasureScreen() {
 void GameManager::ApplySoundSwitches() {
     const bool muteSfx = GetBool(AppData::MuteSFX);
     const bool muteMusic = GetBool(AppData::MuteMusic);
-    engine::Debug::Log(std::string(AppData::MuteSFX) + " " + B(muteSfx));
-    engine::Debug::Log(std::string(AppData::MuteMusic) + " " + B(muteMusic));
+    engine::Debug::Log(std::string(AppData::MuteSFX) + " " + engine::BoolText(muteSfx));
+    engine::Debug::Log(std::string(AppData::MuteMusic) + " " + engine::BoolText(muteMusic));
     if (auto* audio = AudioManager::Instance()) {
         audio->MuteSFX(muteSfx);
         audio->MuteMusic(muteMusic);

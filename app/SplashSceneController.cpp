@@ -1,14 +1,15 @@
 #include "app/SplashSceneController.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <limits>
 
 #include "app/SceneNames.h"
 #include "audio/AudioManager.h"
+#include "audio/PlayClip.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
+#include "engine/ValueText.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -18,25 +19,10 @@ namespace kelvan {
 
 namespace {
 
-const char* B(bool value) {
-    return value ? "True" : "False";
-}
-
-std::string FloatText(float value) {
-    char text[32];
-    const auto [end, error] = std::to_chars(text, text + sizeof text, value);
-    return error == std::errc{} ? std::string(text, end) : std::string("0");
-}
-
 // Frame times summed over seconds fall a hair short of whole seconds.
 constexpr float kTimeEpsilon = 1e-3f;
 // Longer than any warning video should run: a bad frame count keeps nobody waiting for hours.
 constexpr double kMaxVideoSeconds = 60.0;
-
-void PlayButtonPress() {
-    if (AudioManager* audio = AudioManager::Instance())
-        audio->Play(CHANNEL::SFX, AUDIO::SFX_ButtonPress);
-}
 
 }  // namespace
 
@@ -272,14 +258,14 @@ void SplashSceneController::StartVideo() {
 void SplashSceneController::OnSurfacePopupUnderstandButtonClicked() {
     StopRoutine("PlayVideo");
     if (videoPlayer_) videoPlayer_->Stop();
-    PlayButtonPress();
+    PlayClip(CHANNEL::SFX, AUDIO::SFX_ButtonPress);
     GoToSplashState(IsLocationPermissionGranted() ? SplashState::SS_EXIT_TO_PAIRING
                                                   : SplashState::SS_KELVANE_LOCATION_POPUP);
     Show(surfacePopup, false);
 }
 
 void SplashSceneController::OnLocationPermissionPopupOKButtonClicked() {
-    PlayButtonPress();
+    PlayClip(CHANNEL::SFX, AUDIO::SFX_ButtonPress);
     Show(locationPermissionPopup, false);
     GoToSplashState(SplashState::SS_NATIVE_LOCATION_POPUP);
 }
@@ -303,20 +289,21 @@ void SplashSceneController::OnGoToSettingsButtonClicked() {
 }
 
 void SplashSceneController::OnApplicationFocus(bool hasFocus) {
-    engine::Debug::Log("OnApplicationFocus splashState = " +
-                       std::string(SplashStateName(splashState)) + ", hasFocus = " + B(hasFocus));
+    engine::Debug::Log(
+        "OnApplicationFocus splashState = " + std::string(SplashStateName(splashState)) +
+        ", hasFocus = " + engine::BoolText(hasFocus));
     const float now = engine().time().realtimeSinceStartup;
     if (!hasFocus) {
         hasAppLostFocus = true;
         timeFocusLost = now;
-        engine::Debug::Log("******** focus lost at " + FloatText(timeFocusLost));
+        engine::Debug::Log("******** focus lost at " + engine::NumberText(timeFocusLost));
         return;
     }
     // Focus given without having been taken away measures nothing.
     if (!hasAppLostFocus) return;
     hasAppLostFocus = false;
     const float secFocusLost = now - timeFocusLost;
-    engine::Debug::Log("************** secFocusLost = " + FloatText(secFocusLost));
+    engine::Debug::Log("************** secFocusLost = " + engine::NumberText(secFocusLost));
     if (splashState == SplashState::SS_LINK_SETTINGS_POPUP) {
         // The permission may have been granted in the system settings meanwhile.
         GoToSplashState(SplashState::SS_CHECK_LOCATION_PERMISSION);
@@ -330,7 +317,7 @@ void SplashSceneController::OnApplicationFocus(bool hasFocus) {
 }
 
 void SplashSceneController::OnApplicationPause(bool paused) {
-    engine::Debug::Log(std::string("OnApplicationPause paused = ") + B(paused));
+    engine::Debug::Log(std::string("OnApplicationPause paused = ") + engine::BoolText(paused));
 }
 
 bool SplashSceneController::IsLocationPermissionGranted() const {

@@ -5,6 +5,7 @@
 #include "app/AppData.h"
 #include "app/SceneNames.h"
 #include "audio/AudioManager.h"
+#include "audio/PlayClip.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 
@@ -29,8 +30,7 @@ engine::Routine StartingSceneController::Run() {
         co_return;
     }
     engine::Debug::Log("SSC has key and watched before");
-    if (AudioManager* audio = AudioManager::Instance())
-        audio->Play(CHANNEL::VO, AUDIO::Ch3_Final_DxVox_BX_I_am_B_X);
+    PlayClip(CHANNEL::VO, AUDIO::Ch3_Final_DxVox_BX_I_am_B_X);
     co_await engine::While([] {
         const AudioManager* audio = AudioManager::Instance();
         return audio && audio->IsChannelPlaying(CHANNEL::VO);

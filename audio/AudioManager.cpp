@@ -2,13 +2,13 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <limits>
 
 #include "audio/AudioClipTable.h"
 #include "audio/AudioResources.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
+#include "engine/ValueText.h"
 #include "localization/LocalizationManager.h"
 
 namespace kelvan {
@@ -30,17 +30,6 @@ std::string AsciiLower(std::string text) {
     for (char& c : text)
         if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
     return text;
-}
-
-const char* B(bool value) {
-    return value ? "True" : "False";
-}
-
-// The shortest text that reads back as the same float: "0", "0.25", "1".
-std::string FormatSeconds(float value) {
-    std::array<char, 32> buffer{};
-    const auto end = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value).ptr;
-    return std::string(buffer.data(), end);
 }
 
 // One frame's share of a change spread over fadeTime; without a fade time the whole change
@@ -125,9 +114,9 @@ void AudioManager::PlayAudio(CHANNEL channel, AUDIO clip, float fadeTime, float 
     if (!(maxVolume > 0.0f)) maxVolume = maxVolumes[Index(channel)];
     if (source->mute()) return;
     source->SetLoop(loop);
-    engine::Debug::Log("CHANNEL = " + std::string(ChannelName(channel)) +
-                       ", audio = " + std::string(AudioName(clip)) + ", loop = " + B(loop) +
-                       ", fadeTime = " + FormatSeconds(fadeTime));
+    engine::Debug::Log("CHANNEL = " + std::string(ChannelName(channel)) + ", audio = " +
+                       std::string(AudioName(clip)) + ", loop = " + engine::BoolText(loop) +
+                       ", fadeTime = " + engine::NumberText(fadeTime));
     source->SetClip(audioClips[static_cast<int>(clip)]);
     StartFade(channel, FadeIn(channel, fadeTime, maxVolume));
 }
@@ -136,7 +125,7 @@ void AudioManager::Stop(CHANNEL channel, float fadeTime) {
     AudioSource* source = Source(channel);
     if (!source || source->mute()) return;
     engine::Debug::Log("STOP CHANNEL = " + std::string(ChannelName(channel)) +
-                       ", fadeTime = " + FormatSeconds(fadeTime));
+                       ", fadeTime = " + engine::NumberText(fadeTime));
     StartFade(channel, FadeOut(channel, fadeTime));
 }
 

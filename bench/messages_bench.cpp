@@ -131,7 +131,7 @@ void ReassembleTwoChunkText(benchmark::State& state) {
     const std::array<std::uint8_t, 5> second{'v', '1', '.', '2', 0};
     TextReassembly texts;
     for (auto _ : state) {
-        texts.Add(BLECodes::toy2AppOpcodes::LOG_STRING, first);
+        benchmark::DoNotOptimize(texts.Add(BLECodes::toy2AppOpcodes::LOG_STRING, first));
         auto text = texts.Add(BLECodes::toy2AppOpcodes::LOG_STRING, second);
         benchmark::DoNotOptimize(text);
     }

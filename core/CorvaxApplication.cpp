@@ -1,6 +1,5 @@
 #include "core/CorvaxApplication.h"
 
-#include <charconv>
 #include <cmath>
 #include <string>
 #include <utility>
@@ -10,23 +9,9 @@
 #include "core/analytics/LocalyticService.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
+#include "engine/ValueText.h"
 
 namespace Corvax::Core {
-
-namespace {
-
-// The shortest text that reads back as the same number, as the log lines show numbers.
-std::string NumberText(double value) {
-    char text[64];
-    const auto result = std::to_chars(text, text + sizeof text, value);
-    return std::string(text, result.ptr);
-}
-
-const char* BoolText(bool value) {
-    return value ? "True" : "False";
-}
-
-}  // namespace
 
 void CorvaxApplication::Initialize() {
     if (_hasInitilized) return;
@@ -97,7 +82,8 @@ bool CorvaxApplication::IsLockedOut() {
     if (!Data("IsLockedOut")) return false;
     const double hours = HoursSinceLockoutStart();
     const bool lockedOut = hours < LOCKOUT_DURATION;
-    engine::Debug::Log("Lockout:" + NumberText(hours) + "   b:" + BoolText(lockedOut));
+    engine::Debug::Log("Lockout:" + engine::NumberText(hours) +
+                       "   b:" + engine::BoolText(lockedOut));
     return lockedOut;
 }
 

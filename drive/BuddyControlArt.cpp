@@ -6,8 +6,10 @@
 #include "app/Constants.h"
 #include "app/GameManager.h"
 #include "audio/AudioManager.h"
+#include "audio/PlayClip.h"
 #include "drive/BuddyControlController.h"
 #include "engine/Engine.h"
+#include "engine/WeakObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Joystick.h"
@@ -19,10 +21,6 @@ namespace kelvan {
 namespace {
 
 constexpr const char* kElectricityRoutine = "ShowElectricity";
-
-void SetActive(const engine::Weak<engine::GameObject>& object, bool active) {
-    if (engine::GameObject* o = object.get()) o->SetActive(active);
-}
 
 void Tint(const engine::Weak<engine::Image>& image, engine::Color color) {
     if (engine::Image* i = image.get()) i->color = color;
@@ -91,7 +89,7 @@ void BuddyControlController::OnTurboModeButtonClicked() {
 }
 
 engine::Routine BuddyControlController::ShowElectricity() {
-    SetActive(
+    engine::SetActive(
         isRightHandSelected ? electricityEffects_RightHandMode : electricityEffects_LeftHandMode,
         true);
     co_await engine::Seconds{SEC_SHOW_TURBO_ELECTRICITY};
@@ -99,15 +97,14 @@ engine::Routine BuddyControlController::ShowElectricity() {
 }
 
 void BuddyControlController::HideElectricity() {
-    SetActive(electricityEffects_RightHandMode, false);
-    SetActive(electricityEffects_LeftHandMode, false);
+    engine::SetActive(electricityEffects_RightHandMode, false);
+    engine::SetActive(electricityEffects_LeftHandMode, false);
 }
 
 // ---------------------------------------------------------------------------------- Layouts
 
 void BuddyControlController::ToggleLeftRightHandMode() {
-    if (AudioManager* audio = AudioManager::Instance())
-        audio->Play(CHANNEL::SFX, AUDIO::SFX_ButtonPress);
+    PlayClip(CHANNEL::SFX, AUDIO::SFX_ButtonPress);
     if (isRightHandSelected)
         SetLeftHandMode();
     else
@@ -116,10 +113,10 @@ void BuddyControlController::ToggleLeftRightHandMode() {
 
 void BuddyControlController::SetRightHandMode() {
     isRightHandSelected = true;
-    SetActive(leftHandUnselected, true);
-    SetActive(rightHandSelected, true);
-    SetActive(leftHandSelected, false);
-    SetActive(rightHandUnselected, false);
+    engine::SetActive(leftHandUnselected, true);
+    engine::SetActive(rightHandSelected, true);
+    engine::SetActive(leftHandSelected, false);
+    engine::SetActive(rightHandUnselected, false);
 
     SetScale(reversiblePanel.get(), 1);
     for (const auto& object : objectImagesThatDontReverse)
@@ -145,10 +142,10 @@ void BuddyControlController::SetRightHandMode() {
 void BuddyControlController::SetLeftHandMode() {
     isRightHandSelected = false;
     // The mirrored panel moves the selector's images; which of them show stays the same.
-    SetActive(leftHandUnselected, true);
-    SetActive(rightHandSelected, true);
-    SetActive(leftHandSelected, false);
-    SetActive(rightHandUnselected, false);
+    engine::SetActive(leftHandUnselected, true);
+    engine::SetActive(rightHandSelected, true);
+    engine::SetActive(leftHandSelected, false);
+    engine::SetActive(rightHandUnselected, false);
 
     SetScale(reversiblePanel.get(), -1);
     for (const auto& object : objectImagesThatDontReverse)
@@ -162,7 +159,7 @@ void BuddyControlController::SetLeftHandMode() {
         stick->SetAnchor(engine::Joystick::Anchor::Left);
         stick->Reposition();
     }
-    SetActive(hands, true);
+    engine::SetActive(hands, true);
     if (engine::GameObject* logo = moonriseLogo.get()) {
         auto& rect = logo->rectTransform();
         rect.anchorMin = rect.anchorMax = {1, 0};
@@ -200,9 +197,9 @@ void BuddyControlController::SetHandSelectorInteractable(bool interactable) {
 
 void BuddyControlController::UpdateHandsHint() {
     if (JoystickTouchedNow())
-        SetActive(hands, false);
+        engine::SetActive(hands, false);
     else if (!shared().isSequenceRunning)
-        SetActive(hands, true);
+        engine::SetActive(hands, true);
 }
 
 void BuddyControlController::UpdateGlowRing(float deltaTime) {
@@ -213,13 +210,13 @@ void BuddyControlController::UpdateGlowRing(float deltaTime) {
     topRingGlowPosition =
         static_cast<std::uint16_t>((topRingGlowPosition + 1) % NUM_TOP_RING_GLOW_POSITIONS);
     if (topRingGlowPosition % POSITIONS_BETWEEN_GREEN_GLOWS == 0) {
-        SetActive(joystickWhiteGlow, false);
+        engine::SetActive(joystickWhiteGlow, false);
         PlaceGlow(joystickGreenGlow.get(), GREEN_GLOW_DISTANCE_FROM_CENTER);
         return;
     }
-    SetActive(joystickGreenGlow, false);
+    engine::SetActive(joystickGreenGlow, false);
     if (topRingGlowPosition % (POSITIONS_BETWEEN_GREEN_GLOWS / 2) == 0) {
-        SetActive(joystickWhiteGlow, false);
+        engine::SetActive(joystickWhiteGlow, false);
         return;
     }
     PlaceGlow(joystickWhiteGlow.get(), WHITE_GLOW_DISTANCE_FROM_CENTER);

@@ -1,7 +1,7 @@
 #include "drive/BuddyControlArtController.h"
 
 #include "app/Constants.h"
-#include "audio/AudioManager.h"
+#include "audio/PlayClip.h"
 #include "drive/BuddyControlController.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
@@ -43,8 +43,7 @@ void BuddyControlArtController::OnDisable() {
 }
 
 void BuddyControlArtController::OnButtonClicked() {
-    if (AudioManager* audio = AudioManager::Instance())
-        audio->Play(CHANNEL::SFX, AUDIO::SFX_ButtonPress);
+    PlayClip(CHANNEL::SFX, AUDIO::SFX_ButtonPress);
     if (auto* image = GetComponent<engine::Image>()) image->color = Constants::BUTTON_PRESSED_COLOR;
     const std::string name = gameObject().name();
     buddyControlArtHandler(engine()).Raise(name, false);

@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <string>
 
-#include "drive/LinkSubscription.h"
 #include "engine/Component.h"
 #include "engine/Event.h"
+#include "toylink/LinkSubscription.h"
 
 namespace engine {
 class Engine;

@@ -6,10 +6,12 @@
 #include "app/GameManager.h"
 #include "app/SceneNames.h"
 #include "audio/AudioManager.h"
+#include "audio/PlayClip.h"
 #include "drive/BuddyControlSequenceButtonController.h"
 #include "drive/DrivingCommand.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
+#include "engine/WeakObject.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Joystick.h"
 #include "ui/SlideIntoPosition.h"
@@ -24,19 +26,6 @@ constexpr const char* kStopQueueRoutine = "EnqueueCenterNoseAndStopDrivingComman
 constexpr const char* kVoiceRoutine = "PlayVoiceLine";
 constexpr float kCommandGap = 0.1f;
 constexpr float kMusicFade = 0.5f;
-
-void Play(CHANNEL channel, AUDIO clip) {
-    if (AudioManager* audio = AudioManager::Instance()) audio->Play(channel, clip);
-}
-
-void SetActive(const engine::Weak<engine::GameObject>& object, bool active) {
-    if (engine::GameObject* o = object.get()) o->SetActive(active);
-}
-
-bool IsActive(const engine::Weak<engine::GameObject>& object) {
-    const engine::GameObject* o = object.get();
-    return o && o->activeSelf();
-}
 
 }  // namespace
 
@@ -113,13 +102,13 @@ void BuddyControlController::Start() {
     } else {
         if (game) game->SetHasPlayedBuddyControl(true);
         isInstructionsDisplayedDueToHelpButton = false;
-        SetActive(instructions, true);
+        engine::SetActive(instructions, true);
     }
 
     shared().isSequenceRunning = shared().isAudioOnlyPlaying = false;
     timesToPlaySequence = 1;
-    SetActive(DisableUI, true);
-    SetActive(DisableJoystick, true);
+    engine::SetActive(DisableUI, true);
+    engine::SetActive(DisableJoystick, true);
     isUsingJoystick = isDrivenForwardThisTouch = didJoystickCancelVO = false;
 
     if (AudioManager* audio = AudioManager::Instance())
@@ -128,8 +117,8 @@ void BuddyControlController::Start() {
 
 engine::Routine BuddyControlController::EnableAnimations(float secondsDelay) {
     co_await engine::Seconds{secondsDelay};
-    SetActive(DisableUI, false);
-    SetActive(DisableJoystick, false);
+    engine::SetActive(DisableUI, false);
+    engine::SetActive(DisableJoystick, false);
     canJoystickSendCommands = true;
 }
 
@@ -255,14 +244,14 @@ void BuddyControlController::DrivenForwardVO() {
 
 engine::Routine BuddyControlController::PlayAfter(float seconds, AUDIO clip) {
     co_await engine::Seconds{seconds};
-    Play(CHANNEL::VO, clip);
+    PlayClip(CHANNEL::VO, clip);
 }
 
 void BuddyControlController::OnSqueakLevelReceived(std::uint8_t level) {
     if (hasReceivedSqueakLevel) return;
     hasReceivedSqueakLevel = true;
     if (level != 0)
-        Play(CHANNEL::VO, AUDIO::Ch3_Final_DxVox_BX_Squeaky_wheel_I_have_a_squeaky_wheel);
+        PlayClip(CHANNEL::VO, AUDIO::Ch3_Final_DxVox_BX_Squeaky_wheel_I_have_a_squeaky_wheel);
 }
 
 // ---------------------------------------------------------------------------------- Buttons
@@ -270,7 +259,7 @@ void BuddyControlController::OnSqueakLevelReceived(std::uint8_t level) {
 void BuddyControlController::OnBackButtonClicked() {
     canJoystickSendCommands = false;
     if (BLEManager* link = ExistingLink(engine())) link->SetRCDrivingSpeedAndDirection(0, 0);
-    Play(CHANNEL::SFX, AUDIO::SFX_Back);
+    PlayClip(CHANNEL::SFX, AUDIO::SFX_Back);
     if (AudioManager* audio = AudioManager::Instance()) audio->Stop(CHANNEL::MUSIC, kMusicFade);
     if (!isRightHandSelected) MirrorSlideOutTargets();
     SlideIntoPosition::SlideComponents(engine()).Raise(false);
@@ -280,24 +269,24 @@ void BuddyControlController::OnBackButtonClicked() {
 }
 
 void BuddyControlController::OnHelpButtonClicked() {
-    Play(CHANNEL::SFX, AUDIO::SFX_ButtonPress);
+    PlayClip(CHANNEL::SFX, AUDIO::SFX_ButtonPress);
     isInstructionsDisplayedDueToHelpButton = true;
-    SetActive(instructions, true);
+    engine::SetActive(instructions, true);
 }
 
 void BuddyControlController::OnCloseInstructionsButtonClicked() {
-    Play(CHANNEL::SFX, AUDIO::SFX_ButtonPress);
-    SetActive(instructions, false);
+    PlayClip(CHANNEL::SFX, AUDIO::SFX_ButtonPress);
+    engine::SetActive(instructions, false);
     if (isInstructionsDisplayedDueToHelpButton) return;
     SlideIntoPosition::SlideComponents(engine()).Raise(true);
     StartRoutine(kEnableRoutine, EnableAnimations(SEC_TO_COMPLETE_SLIDING));
 }
 
 void BuddyControlController::ShowPanel(engine::Weak<engine::GameObject>& shown) {
-    if (!IsActive(shown)) Play(CHANNEL::SFX, AUDIO::SFX_Toggle);
+    if (!engine::IsActiveSelf(shown)) PlayClip(CHANNEL::SFX, AUDIO::SFX_Toggle);
     for (engine::Weak<engine::GameObject>* panel :
          {&expressionsWindow, &recordWindow, &impressionsWindow})
-        SetActive(*panel, panel == &shown);
+        engine::SetActive(*panel, panel == &shown);
 }
 
 void BuddyControlController::OnDefaultButtonClicked() {

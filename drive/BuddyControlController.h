@@ -11,11 +11,11 @@
 #include <vector>
 
 #include "audio/AudioIds.h"
-#include "drive/LinkSubscription.h"
 #include "engine/Component.h"
 #include "engine/Math.h"
 #include "engine/Weak.h"
 #include "protocol/BLECodes.h"
+#include "toylink/LinkSubscription.h"
 
 namespace engine {
 class Engine;

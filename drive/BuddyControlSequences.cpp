@@ -6,7 +6,7 @@
 
 #include "app/Constants.h"
 #include "app/GameManager.h"
-#include "audio/AudioManager.h"
+#include "audio/PlayClip.h"
 #include "core/analytics/AnalyticManager.h"
 #include "drive/BuddyControlController.h"
 #include "drive/SequenceRow.h"
@@ -28,10 +28,6 @@ constexpr const char* kLockRoutine = "SetUIEnabledStatus";
 constexpr float kSequenceGap = 0.1f;
 
 using RandomBuckets::Emotion;
-
-void PlayVoice(AUDIO clip) {
-    if (AudioManager* audio = AudioManager::Instance()) audio->Play(CHANNEL::VO, clip);
-}
 
 bool Contains(Emotion emotion, std::uint8_t id) {
     const auto list = RandomBuckets::BucketOf(emotion).sequences;
@@ -88,8 +84,7 @@ int BuddyControlController::FindEmotion(const std::string& buttonName) const {
 void BuddyControlController::EventListener(const std::string& name) {
     nameOfButtonClicked = name;
     shared().isSequenceRunning = true;
-    if (AudioManager* audio = AudioManager::Instance())
-        audio->Play(CHANNEL::SFX, AUDIO::SFX_AnimationGo);
+    PlayClip(CHANNEL::SFX, AUDIO::SFX_AnimationGo);
     timesToPlaySequence = 1;
     didJoystickCancelVO = false;
     if (JoystickTouchedNow())
@@ -261,21 +256,23 @@ void BuddyControlController::PlayPostSequenceVO() {
     const std::uint8_t id = shared().sequenceRunning;
     GameManager* game = GameManager::Instance();
     if (Contains(Emotion::Happy, id)) {
-        PlayVoice(AUDIO::Ch3_Final_DxVox_BX_Happy);
+        PlayClip(CHANNEL::VO, AUDIO::Ch3_Final_DxVox_BX_Happy);
     } else if (Contains(Emotion::Celebrate, id)) {
         if (!game) return;
         game->IncrementTimesCelebratePlayed();
-        if (game->GetTimesCelebratePlayed() == 0) PlayVoice(AUDIO::Ch3_Final_DxVox_BX_Happy);
+        if (game->GetTimesCelebratePlayed() == 0)
+            PlayClip(CHANNEL::VO, AUDIO::Ch3_Final_DxVox_BX_Happy);
     } else if (Contains(Emotion::Laugh, id)) {
         if (!game) return;
         game->IncrementTimesLaughPlayed();
-        if (game->GetTimesLaughPlayed() == 0) PlayVoice(AUDIO::Ch3_Final_DxVox_BX_Happy);
+        if (game->GetTimesLaughPlayed() == 0)
+            PlayClip(CHANNEL::VO, AUDIO::Ch3_Final_DxVox_BX_Happy);
     } else if (Contains(Emotion::Dizzy, id)) {
-        PlayVoice(AUDIO::Ch3_Final_DxVox_BX_No_thank_you_no_thank_you);
+        PlayClip(CHANNEL::VO, AUDIO::Ch3_Final_DxVox_BX_No_thank_you_no_thank_you);
     } else if (Contains(Emotion::Alarmed, id)) {
-        PlayVoice(AUDIO::Ch3_Final_DxVox_BX_What_what_what_what_is_that);
+        PlayClip(CHANNEL::VO, AUDIO::Ch3_Final_DxVox_BX_What_what_what_what_is_that);
     } else if (Contains(Emotion::Sad, id)) {
-        PlayVoice(AUDIO::Ch3_Final_DxVox_BX_Sad);
+        PlayClip(CHANNEL::VO, AUDIO::Ch3_Final_DxVox_BX_Sad);
     }
 }
 

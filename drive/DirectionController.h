@@ -2,10 +2,10 @@
 
 #include <cstdint>
 
-#include "drive/LinkSubscription.h"
 #include "engine/Component.h"
 #include "engine/Math.h"
 #include "engine/Weak.h"
+#include "toylink/LinkSubscription.h"
 
 namespace engine {
 class GameObject;

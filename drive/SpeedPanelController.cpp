@@ -5,6 +5,7 @@
 
 #include "drive/Rotation.h"
 #include "engine/GameObject.h"
+#include "engine/WeakObject.h"
 #include "engine/ui/Text.h"
 
 namespace kelvan {
@@ -68,7 +69,7 @@ engine::Routine SpeedPanelController::Lights() {
 
 void SpeedPanelController::ShowLights(bool evenOnes) {
     for (std::size_t i = 0; i < lights.size(); ++i)
-        if (engine::GameObject* light = lights[i].get()) light->SetActive((i % 2 == 0) == evenOnes);
+        engine::SetActive(lights[i], (i % 2 == 0) == evenOnes);
 }
 
 }  // namespace kelvan

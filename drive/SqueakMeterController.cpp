@@ -5,7 +5,7 @@
 #include <string>
 
 #include "app/GameManager.h"
-#include "audio/AudioManager.h"
+#include "audio/PlayClip.h"
 #include "drive/MinutesBetween.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
@@ -27,10 +27,6 @@ std::string ShortNumber(float value) {
     std::ostringstream text;
     text << value;
     return text.str();
-}
-
-void PlaySound(CHANNEL channel, AUDIO clip) {
-    if (AudioManager* audio = AudioManager::Instance()) audio->Play(channel, clip);
 }
 
 }  // namespace
@@ -114,11 +110,11 @@ void SqueakMeterController::OnRepairButtonPressed() {
 }
 
 void SqueakMeterController::OnMeterButtonPressed() {
-    PlaySound(CHANNEL::SFX, AUDIO::SFX_WheelSqueak);
+    PlayClip(CHANNEL::SFX, AUDIO::SFX_WheelSqueak);
 }
 
 void SqueakMeterController::OnSetSqueakyLevelButtonPressed() {
-    PlaySound(CHANNEL::SFX, AUDIO::SFX_ButtonPress);
+    PlayClip(CHANNEL::SFX, AUDIO::SFX_ButtonPress);
     if (BLEManager* link = ExistingLink(engine())) {
         link->SetSqueakLevel(4);
         link->GetSqueakLevel();
@@ -126,7 +122,7 @@ void SqueakMeterController::OnSetSqueakyLevelButtonPressed() {
 }
 
 engine::Routine SqueakMeterController::Stretch() {
-    PlaySound(CHANNEL::SFX, AUDIO::SFX_Repair);
+    PlayClip(CHANNEL::SFX, AUDIO::SFX_Repair);
     if (BLEManager* link = ExistingLink(engine())) link->EnableAppMode(true);
     co_await engine::Seconds{kStopDelay};
     if (BLEManager* link = ExistingLink(engine())) link->StopSequenceAll();
@@ -143,8 +139,7 @@ engine::Routine SqueakMeterController::Stretch() {
     }
     oilCanState = OilCanState::Fill;
     co_await engine::Seconds{SequenceTimes::GetTotalDuration(id) + kThanksMargin};
-    PlaySound(CHANNEL::VO,
-              AUDIO::Ch3_Final_DxVox_BX_Squeak_eliminate_nated_thank_you_ver_very_kind);
+    PlayClip(CHANNEL::VO, AUDIO::Ch3_Final_DxVox_BX_Squeak_eliminate_nated_thank_you_ver_very_kind);
 }
 
 void SqueakMeterController::SetRepairInteractable(bool interactable) {

@@ -3,9 +3,9 @@
 #include <array>
 #include <cstdint>
 
-#include "drive/LinkSubscription.h"
 #include "engine/Component.h"
 #include "engine/Weak.h"
+#include "toylink/LinkSubscription.h"
 
 namespace engine {
 class Button;

@@ -2,7 +2,6 @@
 
 #include <charconv>
 #include <cstdio>
-#include <optional>
 #include <string_view>
 
 namespace kelvan {
@@ -48,7 +47,7 @@ std::string AppUsage() {
            "[...]\n";
 }
 
-std::variant<AppOptions, std::string> ParseAppOptions(const std::vector<std::string>& args) {
+engine::Result<AppOptions> ParseAppOptions(const std::vector<std::string>& args) {
     AppOptions o;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
@@ -59,10 +58,11 @@ std::variant<AppOptions, std::string> ParseAppOptions(const std::vector<std::str
         };
         // An empty text never names a file or folder: without this, --data-dir "" would
         // quietly mean the default folder.
-        auto text = [&](std::string& into, std::string_view what) -> std::optional<std::string> {
-            if (!value(into)) return a + " needs " + std::string(what);
-            if (into.empty()) return a + " needs " + std::string(what) + ", not an empty text";
-            return std::nullopt;
+        auto text = [&](std::string& into, std::string_view what) -> engine::Result<> {
+            if (!value(into)) return engine::Error(a + " needs " + std::string(what));
+            if (into.empty())
+                return engine::Error(a + " needs " + std::string(what) + ", not an empty text");
+            return {};
         };
         std::string v;
         if (a == "-h" || a == "--help") {
@@ -70,59 +70,62 @@ std::variant<AppOptions, std::string> ParseAppOptions(const std::vector<std::str
         } else if (a == "--headless") {
             o.headless = true;
         } else if (a == "--scenario") {
-            if (auto bad = text(o.scenario, "a file")) return *bad;
+            KELVAN_TRY(text(o.scenario, "a file"));
         } else if (a == "--trace") {
-            if (auto bad = text(o.trace, "a file")) return *bad;
+            KELVAN_TRY(text(o.trace, "a file"));
         } else if (a == "--data-dir") {
-            if (auto bad = text(o.dataDir, "a folder")) return *bad;
+            KELVAN_TRY(text(o.dataDir, "a folder"));
         } else if (a == "--toy-state") {
-            if (auto bad = text(o.toyState, "a folder")) return *bad;
+            KELVAN_TRY(text(o.toyState, "a folder"));
         } else if (a == "--toy") {
-            if (!value(v)) return "--toy needs sim or bluez";
+            if (!value(v)) return engine::Error("--toy needs sim or bluez");
             if (v == "sim")
                 o.toy = ToyBackend::Sim;
             else if (v == "bluez")
                 o.toy = ToyBackend::Bluez;
             else
-                return "--toy " + v + ": the toy is sim (the virtual toy) or bluez";
+                return engine::Error("--toy " + v + ": the toy is sim (the virtual toy) or bluez");
         } else if (a == "--adapter") {
-            if (auto bad = text(o.adapter, "a name, e.g. hci0")) return *bad;
+            KELVAN_TRY(text(o.adapter, "a name, e.g. hci0"));
         } else if (a == "--realtime") {
             o.realtime = true;
         } else if (a == "--lang") {
-            if (auto bad = text(o.language, "a language")) return *bad;
+            KELVAN_TRY(text(o.language, "a language"));
         } else if (a == "--device-id") {
-            if (auto bad = text(o.deviceId, "a text")) return *bad;
+            KELVAN_TRY(text(o.deviceId, "a text"));
         } else if (a == "--fps") {
             if (!value(v) || !ReadNumber(v, o.fps, 1, 1000))
-                return "--fps needs a number from 1 to 1000";
+                return engine::Error("--fps needs a number from 1 to 1000");
         } else if (a == "--seed") {
             if (!value(v) || !ReadNumber(v, o.seed, 0u, 0xFFFFFFFFu))
-                return "--seed needs a whole number";
+                return engine::Error("--seed needs a whole number");
         } else if (a == "--screen") {
-            if (!value(v) || !ReadScreen(v, o)) return "--screen needs WxH@DPI, e.g. 1920x1080@440";
+            if (!value(v) || !ReadScreen(v, o))
+                return engine::Error("--screen needs WxH@DPI, e.g. 1920x1080@440");
         } else if (a == "--window") {
-            if (!value(v) || !ReadWindow(v, o)) return "--window needs WxH, e.g. 1280x720";
+            if (!value(v) || !ReadWindow(v, o))
+                return engine::Error("--window needs WxH, e.g. 1280x720");
         } else if (a == "--fullscreen") {
             o.fullscreen = true;
         } else if (a == "--screenshot") {
-            if (auto bad = text(o.screenshot, "a file")) return *bad;
+            KELVAN_TRY(text(o.screenshot, "a file"));
         } else if (a == "--no-toy-window") {
             o.toyWindow = false;
         } else if (a == "--screenshot-toy") {
-            if (auto bad = text(o.screenshotToy, "a file")) return *bad;
+            KELVAN_TRY(text(o.screenshotToy, "a file"));
         } else {
-            return "unknown option " + a;
+            return engine::Error("unknown option " + a);
         }
     }
     if (o.headless && !o.help && (o.scenario.empty() || o.trace.empty()))
-        return "--headless needs --scenario FILE and --trace OUT";
+        return engine::Error("--headless needs --scenario FILE and --trace OUT");
     if (!o.screenshot.empty() && (o.headless || o.scenario.empty()))
-        return "--screenshot needs --scenario FILE and the window (no --headless)";
+        return engine::Error("--screenshot needs --scenario FILE and the window (no --headless)");
     if (!o.screenshotToy.empty() && (o.headless || o.scenario.empty()))
-        return "--screenshot-toy needs --scenario FILE and the window (no --headless)";
+        return engine::Error(
+            "--screenshot-toy needs --scenario FILE and the window (no --headless)");
     if (!o.screenshotToy.empty() && !o.toyWindow)
-        return "--screenshot-toy needs the toy window (no --no-toy-window)";
+        return engine::Error("--screenshot-toy needs the toy window (no --no-toy-window)");
     return o;
 }
 

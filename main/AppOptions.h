@@ -1,11 +1,10 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 #include <string>
-#include <variant>
 #include <vector>
 
+#include "engine/Result.h"
 #include "main/kit/ToyBackend.h"
 
 namespace kelvan {
@@ -37,8 +36,8 @@ struct AppOptions {
     std::string screenshotToy;  // --screenshot-toy OUT.png, with --scenario: the toy window's
 };
 
-// Reads the arguments after the program name; on a bad one, the message to show.
-std::variant<AppOptions, std::string> ParseAppOptions(const std::vector<std::string>& args);
+// Reads the arguments after the program name; on a bad one, the message to show as its error.
+engine::Result<AppOptions> ParseAppOptions(const std::vector<std::string>& args);
 
 // The usage text.
 std::string AppUsage();

@@ -31,12 +31,12 @@ void WarnOfUnknownLanguage(const std::string& language) {
 
 int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);
-    auto parsed = kelvan::ParseAppOptions(args);
-    if (auto* error = std::get_if<std::string>(&parsed)) {
-        std::cerr << "kelvan-app: " << *error << "\n" << kelvan::AppUsage();
+    const auto parsed = kelvan::ParseAppOptions(args);
+    if (!parsed) {
+        std::cerr << "kelvan-app: " << parsed.error().text() << "\n" << kelvan::AppUsage();
         return 2;
     }
-    const auto& options = std::get<kelvan::AppOptions>(parsed);
+    const kelvan::AppOptions& options = parsed.value();
     if (options.help) {
         std::cout << kelvan::AppUsage();
         return 0;

@@ -2,14 +2,14 @@
 
 #include "engine/Engine.h"
 #include "engine/Math.h"
+#include "engine/WeakObject.h"
 #include "engine/ui/CanvasGroup.h"
 #include "ui/Timing.h"
 
 namespace kelvan {
 
 void AnimateMenuController::SetMenu(engine::CanvasGroup* menu) {
-    menu_ = menu ? engine::Weak<engine::CanvasGroup>(menu, menu->lifeToken())
-                 : engine::Weak<engine::CanvasGroup>();
+    menu_ = engine::WeakRef(menu);
 }
 
 void AnimateMenuController::AnimateIn(float animateTime) {

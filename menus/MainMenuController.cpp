@@ -4,9 +4,11 @@
 #include "app/GameManager.h"
 #include "app/SceneNames.h"
 #include "audio/AudioManager.h"
+#include "audio/PlayClip.h"
 #include "core/analytics/AnalyticManager.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
+#include "engine/WeakObject.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "menus/AnimateMenuController.h"
@@ -40,15 +42,6 @@ constexpr float kAnimateInTime = 1.0f;
 constexpr float kStartScale = 0.05f;
 constexpr float kHelloDelay = 1.0f;
 
-template <typename T>
-engine::Weak<T> WeakOf(T* component) {
-    return component ? engine::Weak<T>(component, component->lifeToken()) : engine::Weak<T>();
-}
-
-engine::Weak<engine::GameObject> WeakOf(engine::GameObject* object) {
-    return object ? object->weak() : engine::Weak<engine::GameObject>();
-}
-
 bool IsOffSprite(std::string_view sprite) {
     using Menu = MainMenuController;
     if (!sprite.ends_with(Menu::OFF_SUFFIX)) return false;
@@ -61,10 +54,6 @@ bool IsOffSprite(std::string_view sprite) {
 std::string_view SpriteName(std::string_view resource) {
     const std::size_t slash = resource.rfind('/');
     return slash == std::string_view::npos ? resource : resource.substr(slash + 1);
-}
-
-void PlaySound(CHANNEL channel, AUDIO clip) {
-    if (AudioManager* audio = AudioManager::Instance()) audio->Play(channel, clip);
 }
 
 void ReportScreen(std::string_view screen) {
@@ -91,22 +80,22 @@ const MainMenuController::Mode* MainMenuController::FindMode(std::string_view sp
 
 void MainMenuController::SetConnectionIcons(engine::GameObject* bleConnected,
                                             engine::GameObject* bleNotConnected) {
-    bleConnected_ = WeakOf(bleConnected);
-    bleNotConnected_ = WeakOf(bleNotConnected);
+    bleConnected_ = engine::WeakRef(bleConnected);
+    bleNotConnected_ = engine::WeakRef(bleNotConnected);
 }
 
 void MainMenuController::SetPopups(engine::GameObject* functionUnavailablePopup,
                                    engine::GameObject* notConnectedPopup) {
-    functionUnavailablePopup_ = WeakOf(functionUnavailablePopup);
-    notConnectedPopup_ = WeakOf(notConnectedPopup);
+    functionUnavailablePopup_ = engine::WeakRef(functionUnavailablePopup);
+    notConnectedPopup_ = engine::WeakRef(notConnectedPopup);
 }
 
 void MainMenuController::SetAnimateMenuController(AnimateMenuController* animateMenuController) {
-    animateMenuController_ = WeakOf(animateMenuController);
+    animateMenuController_ = engine::WeakRef(animateMenuController);
 }
 
 void MainMenuController::SetVersion(engine::Text* version) {
-    version_ = WeakOf(version);
+    version_ = engine::WeakRef(version);
 }
 
 // -------------------------------------------------------------------------------- Lifecycle
@@ -114,7 +103,7 @@ void MainMenuController::SetVersion(engine::Text* version) {
 void MainMenuController::Awake() {
     // The scene's objects wake in order, so the menu may not be awake yet.
     ScrollSnap* snap = engine().FindObjectOfType<ScrollSnap>(true);
-    scrollSnap_ = WeakOf(snap);
+    scrollSnap_ = engine::WeakRef(snap);
     if (!snap) {
         engine::Debug::LogWarning("The main menu found no scroll-snap menu in its scene.");
         return;
@@ -173,8 +162,8 @@ engine::Routine MainMenuController::PollDockStatus() {
 void MainMenuController::Update(float) {
     const BLEManager* link = BLEManager::Instance();
     const bool connected = link && link->IsConnectedToToy();
-    if (engine::GameObject* icon = bleConnected_.get()) icon->SetActive(connected);
-    if (engine::GameObject* icon = bleNotConnected_.get()) icon->SetActive(!connected);
+    engine::SetActive(bleConnected_, connected);
+    engine::SetActive(bleNotConnected_, !connected);
     if (engine().time().realtimeSinceStartup - lastTimeHiddenButtonClicked >
         MAX_SEC_BETWEEN_HIDDEN_BUTTON_CLICKS)
         numTimesHiddenButtonClicked = 0;
@@ -198,7 +187,7 @@ void MainMenuController::OnButtonClicked(const engine::GameObject& pressed) {
 }
 
 void MainMenuController::EnterMode(const Mode& mode) {
-    PlaySound(CHANNEL::SFX, AUDIO::SFX_ModeEnter);
+    PlayClip(CHANNEL::SFX, AUDIO::SFX_ModeEnter);
     if (AudioManager* audio = AudioManager::Instance(); audio && mode.stopsMusic)
         audio->Stop(CHANNEL::MUSIC, kMusicFadeOut);
     if (GameManager* game = GameManager::Instance()) {
@@ -211,7 +200,7 @@ void MainMenuController::EnterMode(const Mode& mode) {
 }
 
 void MainMenuController::LearnAboutToy() {
-    PlaySound(CHANNEL::SFX, AUDIO::SFX_ButtonPress);
+    PlayClip(CHANNEL::SFX, AUDIO::SFX_ButtonPress);
     if (GameManager* game = GameManager::Instance())
         game->LastSelectedMainMenuPanel = kLearnAboutToyPanel;
     // The pairing scene's parental gate, which outlives every scene, opens the product page
@@ -228,7 +217,7 @@ void MainMenuController::LearnAboutToy() {
 }
 
 void MainMenuController::ExplainUnavailablePanel() {
-    PlaySound(CHANNEL::SFX_LOOP, AUDIO::SFX_Error);
+    PlayClip(CHANNEL::SFX_LOOP, AUDIO::SFX_Error);
     const BLEManager* link = BLEManager::Instance();
     const bool dockedToy = link && link->IsConnectedToToy() && link->IsDocked();
     if (engine::GameObject* popup =
@@ -237,12 +226,12 @@ void MainMenuController::ExplainUnavailablePanel() {
 }
 
 void MainMenuController::ClosePopup(const engine::GameObject& pressed) {
-    PlaySound(CHANNEL::SFX, AUDIO::SFX_ButtonPress);
+    PlayClip(CHANNEL::SFX, AUDIO::SFX_ButtonPress);
     if (engine::GameObject* popup = pressed.parent()) popup->SetActive(false);
 }
 
 void MainMenuController::PanelChanged() {
-    PlaySound(CHANNEL::SFX, AUDIO::SFX_ButtonPress);
+    PlayClip(CHANNEL::SFX, AUDIO::SFX_ButtonPress);
 }
 
 void MainMenuController::OnHiddenButtonClicked() {
@@ -255,7 +244,7 @@ void MainMenuController::OnHiddenButtonClicked() {
 
 void MainMenuController::OnTutorialButtonClicked() {
     engine::Debug::Log("OnTutorialButtonClicked");
-    PlaySound(CHANNEL::SFX, AUDIO::SFX_ModeEnter);
+    PlayClip(CHANNEL::SFX, AUDIO::SFX_ModeEnter);
     if (AudioManager* audio = AudioManager::Instance()) audio->Stop(CHANNEL::MUSIC, kMusicFadeOut);
     if (GameManager* game = GameManager::Instance())
         StartRoutine(kLoadRoutine, game->LoadSceneAfterDelay(

@@ -1,5 +1,6 @@
 #include "menus/MenuPanelController.h"
 
+#include "engine/WeakObject.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "toylink/BLEManager.h"
@@ -7,11 +8,6 @@
 namespace kelvan {
 
 namespace {
-
-template <typename T>
-engine::Weak<T> WeakOf(T* component) {
-    return component ? engine::Weak<T>(component, component->lifeToken()) : engine::Weak<T>();
-}
 
 struct ToyState {
     bool connected = false;
@@ -27,10 +23,10 @@ ToyState ReadToyState() {
 
 void MenuPanelController::SetImages(engine::Image* mainImage, engine::Image* bgImage,
                                     engine::Image* labelImage, engine::Text* labelText) {
-    mainImage_ = WeakOf(mainImage);
-    bgImage_ = WeakOf(bgImage);
-    labelImage_ = WeakOf(labelImage);
-    labelText_ = WeakOf(labelText);
+    mainImage_ = engine::WeakRef(mainImage);
+    bgImage_ = engine::WeakRef(bgImage);
+    labelImage_ = engine::WeakRef(labelImage);
+    labelText_ = engine::WeakRef(labelText);
 }
 
 void MenuPanelController::Start() {

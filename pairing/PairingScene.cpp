@@ -5,7 +5,7 @@
 
 #include "app/Loader.h"
 #include "app/SceneKit.h"
-#include "audio/AudioManager.h"
+#include "audio/PlayClip.h"
 #include "engine/Engine.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -187,8 +187,7 @@ void BuildParentalGatePopup(engine::GameObject& canvas, PairingSceneController& 
         MessagePopup(canvas, "parentalGatePopup", "GATE", "OnCancelClicked", "GATE_CANCEL", {});
     auto& cancel = *popup.Find("Window/OnCancelClicked")->GetComponent<engine::Button>();
     (void)cancel.onClick.Subscribe([&popup] {
-        if (AudioManager* audio = AudioManager::Instance())
-            audio->Play(CHANNEL::SFX, AUDIO::SFX_ButtonPress);
+        PlayClip(CHANNEL::SFX, AUDIO::SFX_ButtonPress);
         popup.SetActive(false);
     });
     c.parentalGatePopup = popup.weak();

@@ -1,16 +1,17 @@
 #include "pairing/PairingSceneController.h"
 
 #include <array>
-#include <charconv>
 #include <exception>
 
 #include "app/Constants.h"
 #include "app/GameManager.h"
 #include "app/SceneNames.h"
-#include "audio/AudioManager.h"
+#include "audio/PlayClip.h"
 #include "core/analytics/AnalyticManager.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
+#include "engine/ValueText.h"
+#include "engine/WeakObject.h"
 #include "platform/BleCentral.h"
 #include "protocol/HLS.h"
 #include "protocol/SequenceTimes.h"
@@ -23,16 +24,6 @@ namespace {
 
 using BLECodes::AuthenticationRequestType;
 using BLECodes::SequenceType;
-
-const char* B(bool value) {
-    return value ? "True" : "False";
-}
-
-std::string FloatText(float value) {
-    char text[32];
-    const auto [end, error] = std::to_chars(text, text + sizeof text, value);
-    return error == std::errc{} ? std::string(text, end) : std::string("0");
-}
 
 std::string StateText(pairingState state) {
     return std::string(PairingStateName(state));
@@ -89,23 +80,18 @@ void PairingSceneController::OnEnable() {
     if (!IsTheInstance()) return;
     BLEManager* link = BLEManager::Instance();
     if (!link) return;
-    subscribedLink_ = engine::Weak<BLEManager>(link, link->lifeToken());
-    authenticationSubscription_ = link->OnAuthenticationStatusReceived.Subscribe(
-        [this](std::uint8_t status) { OnAuthenticationStatusReceived(status); });
-    sequenceSubscription_ = link->OnSequenceEnded.Subscribe(
-        [this](SequenceType type, std::uint16_t id) { OnSequenceEnded(type, id); });
-    gestureSubscription_ = link->OnGestureStateReceived.Subscribe(
-        [this](BLEManager::Bytes data) { OnGestureStateReceived(data); });
+    authenticationReceived_.Subscribe(
+        link, [this](std::uint8_t status) { OnAuthenticationStatusReceived(status); });
+    sequenceEnded_.Subscribe(
+        link, [this](SequenceType type, std::uint16_t id) { OnSequenceEnded(type, id); });
+    gestureReceived_.Subscribe(link,
+                               [this](BLEManager::Bytes data) { OnGestureStateReceived(data); });
 }
 
 void PairingSceneController::OnDisable() {
-    if (BLEManager* link = subscribedLink_.get()) {
-        link->OnAuthenticationStatusReceived.Unsubscribe(authenticationSubscription_);
-        link->OnSequenceEnded.Unsubscribe(sequenceSubscription_);
-        link->OnGestureStateReceived.Unsubscribe(gestureSubscription_);
-    }
-    subscribedLink_.reset();
-    authenticationSubscription_ = sequenceSubscription_ = gestureSubscription_ = 0;
+    authenticationReceived_.Reset();
+    sequenceEnded_.Reset();
+    gestureReceived_.Reset();
 }
 
 void PairingSceneController::Start() {
@@ -178,7 +164,7 @@ void PairingSceneController::StartPairingProcess() {
         return;
     }
     engine::Debug::Log("CONNECTION PSC StartPairingProcess start state = " + StateText(state) +
-                       ", timeout = " + FloatText(timeout));
+                       ", timeout = " + engine::NumberText(timeout));
     state = pairingState::DETECTING_STATE;
     timeout = TOY_DETECT_TIMEOUT;
     link->StartScanningForToy();
@@ -186,8 +172,8 @@ void PairingSceneController::StartPairingProcess() {
 
 void PairingSceneController::PromptToTurnOnBluetooth() {
     DeactivateAllPopups();
-    Play(CHANNEL::SFX, AUDIO::SFX_Popup);
-    SetShown(turnOnBTPopup, true);
+    PlayClip(CHANNEL::SFX, AUDIO::SFX_Popup);
+    engine::SetActive(turnOnBTPopup, true);
     state = pairingState::BLE_OFF_STATE;
 }
 
@@ -217,12 +203,12 @@ void PairingSceneController::PacePopups(float deltaTime) {
         !hasToyNotDetectedPopupBeenShown) {
         hasToyNotDetectedPopupBeenShown = true;
         DeactivateAllPopups();
-        SetShown(toyNotDetectedPopup, true);
+        engine::SetActive(toyNotDetectedPopup, true);
     } else if (secElapsedSincePairingStarted >= SEC_BEFORE_SHOWING_HOLD_NEAR_POPUP &&
                !hasHoldNearPopupBeenShown) {
         hasHoldNearPopupBeenShown = true;
         DeactivateAllPopups();
-        SetShown(holdNearToyPopup, true);
+        engine::SetActive(holdNearToyPopup, true);
     }
 }
 
@@ -230,24 +216,24 @@ void PairingSceneController::OnStateTimeout() {
     switch (state) {
         case pairingState::LOADING_STATE:
             state = pairingState::BLE_OFF_STATE;
-            Play(CHANNEL::SFX, AUDIO::SFX_Popup);
+            PlayClip(CHANNEL::SFX, AUDIO::SFX_Popup);
             engine::Debug::Log("should show turn on Bluetooth popup");
             DeactivateAllPopups();
             Link()->StopScanning();
-            SetShown(turnOnBTPopup, true);
+            engine::SetActive(turnOnBTPopup, true);
             Link()->SetDisconnectOnPause(true);
             break;
         case pairingState::DETECTING_STATE: {
-            const bool hintShown = IsShown(holdNearToyPopup);
+            const bool hintShown = engine::IsActiveSelf(holdNearToyPopup);
             engine::Debug::Log(std::string("CONNECTION PSC Detecting state holdNearToy = ") +
-                               B(hintShown));
+                               engine::BoolText(hintShown));
             state = pairingState::SCANNING_STATE;
             timeout = TOY_SCANNING_TIMEOUT;
             if (!hintShown) {
                 engine::Debug::Log("CONNECTION PSC showing hold near toy");
                 DeactivateAllPopups();
-                Play(CHANNEL::SFX, AUDIO::SFX_Popup);
-                SetShown(holdNearToyPopup, true);
+                PlayClip(CHANNEL::SFX, AUDIO::SFX_Popup);
+                engine::SetActive(holdNearToyPopup, true);
                 hasHoldNearPopupBeenShown = true;
             }
             Link()->SetDisconnectOnPause(true);
@@ -271,8 +257,8 @@ void PairingSceneController::OnStateTimeout() {
 void PairingSceneController::ToyNotDetected() {
     // Scanning goes on: a toy switched on later still connects.
     DeactivateAllPopups();
-    Play(CHANNEL::SFX, AUDIO::SFX_Popup);
-    SetShown(toyNotDetectedPopup, true);
+    PlayClip(CHANNEL::SFX, AUDIO::SFX_Popup);
+    engine::SetActive(toyNotDetectedPopup, true);
     hasToyNotDetectedPopupBeenShown = true;
     state = pairingState::TIMEOUT_STATE;
 }
@@ -295,10 +281,10 @@ engine::Routine PairingSceneController::PairingCompleted() {
     co_await engine::Seconds{kAuthenticationStepDelay};
     engine::Debug::Log("PairingCompleted DeactivateAllPopus pairingState = " + StateText(state));
     const BLEManager* link = Link();
-    if (link && !link->GetIsAuthenticated() && !IsShown(toyDetectedPressButtonPopup)) {
+    if (link && !link->GetIsAuthenticated() && !engine::IsActiveSelf(toyDetectedPressButtonPopup)) {
         DeactivateAllPopups();
-        Play(CHANNEL::SFX, AUDIO::SFX_Popup);
-        SetShown(toyDetectedPressButtonPopup, true);
+        PlayClip(CHANNEL::SFX, AUDIO::SFX_Popup);
+        engine::SetActive(toyDetectedPressButtonPopup, true);
     }
     if (auto* analytics = Corvax::Core::Analytics::AnalyticManager::instance())
         analytics->BuddyConnected();
@@ -312,9 +298,9 @@ void PairingSceneController::OnAuthenticationStatusReceived(std::uint8_t status)
     if (!link) return;
     if (status != kAccepted) {
         link->SetIsAuthenticated(false);
-        if (!IsShown(toyDetectedPressButtonPopup)) {
-            Play(CHANNEL::SFX, AUDIO::SFX_Popup);
-            SetShown(toyDetectedPressButtonPopup, true);
+        if (!engine::IsActiveSelf(toyDetectedPressButtonPopup)) {
+            PlayClip(CHANNEL::SFX, AUDIO::SFX_Popup);
+            engine::SetActive(toyDetectedPressButtonPopup, true);
         }
         link->SendAuthenticationRequest(
             static_cast<std::uint8_t>(AuthenticationRequestType::REQUEST_AUTHENTICATION));
@@ -325,8 +311,8 @@ void PairingSceneController::OnAuthenticationStatusReceived(std::uint8_t status)
         DeactivateAllPopups();
         GoToScene(SceneNames::MainMenuScene, kSceneChangeDelay);
     }
-    Play(CHANNEL::SFX, AUDIO::SFX_Popup);
-    SetShown(toyConnectedPopup, true);
+    PlayClip(CHANNEL::SFX, AUDIO::SFX_Popup);
+    engine::SetActive(toyConnectedPopup, true);
     const float greetingDelay = SequenceTimes::GetTotalDuration(Id(HLS::e_HLS_BLE_Connected_03)) +
                                 SEC_TIMEOUT_BETWEEN_POST_CONNECTION_SEQUENCES;
     StartRoutine("PostConnectionSequences", PostConnectionSequences(greetingDelay));
@@ -335,7 +321,7 @@ void PairingSceneController::OnAuthenticationStatusReceived(std::uint8_t status)
 
 void PairingSceneController::AuthenticationButtonClicked() {
     engine::Debug::Log("Authenticate button clicked");
-    Play(CHANNEL::SFX, AUDIO::SFX_ButtonPress);
+    PlayClip(CHANNEL::SFX, AUDIO::SFX_ButtonPress);
     if (BLEManager* link = Link())
         link->SendAuthenticationRequest(
             static_cast<std::uint8_t>(AuthenticationRequestType::REQUEST_AUTHENTICATION));
@@ -346,9 +332,9 @@ void PairingSceneController::AuthenticationButtonClicked() {
 engine::Routine PairingSceneController::ReshowPressButtonPopupAfterDelay() {
     co_await engine::Seconds{kAuthenticationStepDelay};
     const BLEManager* link = Link();
-    if (link && !link->GetIsAuthenticated() && !IsShown(toyDetectedPressButtonPopup)) {
-        Play(CHANNEL::SFX, AUDIO::SFX_Popup);
-        SetShown(toyDetectedPressButtonPopup, true);
+    if (link && !link->GetIsAuthenticated() && !engine::IsActiveSelf(toyDetectedPressButtonPopup)) {
+        PlayClip(CHANNEL::SFX, AUDIO::SFX_Popup);
+        engine::SetActive(toyDetectedPressButtonPopup, true);
     }
 }
 
@@ -389,19 +375,19 @@ void PairingSceneController::OnGestureStateReceived(std::span<const std::uint8_t
     const std::uint8_t byte1 = data[1], byte2 = data[2];
     const bool fallen = (byte1 & FALLEN_OVER_MASK) != 0;
     if (!fallen) {
-        if (IsShown(toyFallenOverPopup)) buddyFellReportedToLocalytics = false;
+        if (engine::IsActiveSelf(toyFallenOverPopup)) buddyFellReportedToLocalytics = false;
         isToyFallenOverPopupEnabled = true;
-        SetShown(toyFallenOverPopup, false);
+        engine::SetActive(toyFallenOverPopup, false);
         return;
     }
     const BLEManager* link = Link();
-    if (IsShown(toyFallenOverPopup) || !isToyFallenOverPopupEnabled || !link ||
+    if (engine::IsActiveSelf(toyFallenOverPopup) || !isToyFallenOverPopupEnabled || !link ||
         !link->GetIsAuthenticated())
         return;
     engine::Debug::Log("FALLEN data1: " + std::to_string(byte1) +
                        ", data2: " + std::to_string(byte2));
-    Play(CHANNEL::SFX, AUDIO::SFX_Popup);
-    SetShown(toyFallenOverPopup, true);
+    PlayClip(CHANNEL::SFX, AUDIO::SFX_Popup);
+    engine::SetActive(toyFallenOverPopup, true);
     if (GameManager* gameManager = GameManager::Instance()) {
         int count = gameManager->GetCollisionPopupCount();
         // A negative count can only come from a damaged store; it starts the rotation again.
@@ -420,12 +406,13 @@ void PairingSceneController::OnGestureStateReceived(std::span<const std::uint8_t
 
 engine::Routine PairingSceneController::PlayFallenOverVoiceLine() {
     co_await engine::Seconds{kFallenOverVoiceDelay};
-    if (IsShown(toyFallenOverPopup)) Play(CHANNEL::VO, AUDIO::Ch3_Final_DxVox_BX_N_n_no_thank_you);
+    if (engine::IsActiveSelf(toyFallenOverPopup))
+        PlayClip(CHANNEL::VO, AUDIO::Ch3_Final_DxVox_BX_N_n_no_thank_you);
 }
 
 void PairingSceneController::OnToyFallenOverOKButtonClicked() {
-    Play(CHANNEL::SFX, AUDIO::SFX_ButtonPress);
-    SetShown(toyFallenOverPopup, false);
+    PlayClip(CHANNEL::SFX, AUDIO::SFX_ButtonPress);
+    engine::SetActive(toyFallenOverPopup, false);
     // No further popup until the toy reports it is upright again.
     isToyFallenOverPopupEnabled = false;
     buddyFellReportedToLocalytics = false;
@@ -433,17 +420,17 @@ void PairingSceneController::OnToyFallenOverOKButtonClicked() {
 
 void PairingSceneController::ToyDisconnected() {
     // Asked before the popups go: a loss reported twice says sorry once.
-    const bool alreadyShowing = IsShown(toyDisconnectedPopup);
+    const bool alreadyShowing = engine::IsActiveSelf(toyDisconnectedPopup);
     StopRoutine("RequestGestureStateAfterDelay");
     hasHoldNearPopupBeenShown = false;
     hasToyNotDetectedPopupBeenShown = false;
     secElapsedSincePairingStarted = 0;
     DeactivateAllPopups();
-    SetShown(toyFallenOverPopup, false);
+    engine::SetActive(toyFallenOverPopup, false);
     isToyFallenOverPopupEnabled = true;
     if (!alreadyShowing) {
-        Play(CHANNEL::SFX, AUDIO::SFX_Popup);
-        Play(CHANNEL::VO, AUDIO::Ch3_Final_DxVox_BX_Sor_sorry);
+        PlayClip(CHANNEL::SFX, AUDIO::SFX_Popup);
+        PlayClip(CHANNEL::VO, AUDIO::Ch3_Final_DxVox_BX_Sor_sorry);
     }
     const std::string active = ActiveSceneName();
     for (std::string_view toyScene : kToyScenes) {
@@ -452,7 +439,7 @@ void PairingSceneController::ToyDisconnected() {
             break;
         }
     }
-    SetShown(toyDisconnectedPopup, true);
+    engine::SetActive(toyDisconnectedPopup, true);
     buddyFellReportedToLocalytics = false;
 }
 
@@ -465,39 +452,39 @@ void PairingSceneController::OnToyConnectedClosePopupButtonClicked() {
 engine::Routine PairingSceneController::ClosePopupsAfterDelay() {
     co_await engine::Seconds{SEC_DELAY_TO_CLOSE_POPUP};
     DeactivateAllPopups();
-    Play(CHANNEL::SFX, AUDIO::SFX_ButtonPress);
+    PlayClip(CHANNEL::SFX, AUDIO::SFX_ButtonPress);
     state = pairingState::IDLE_STATE;
 }
 
 void PairingSceneController::OnToyDisconnectedClosePopupButtonClicked() {
     DeactivateAllPopups();
-    Play(CHANNEL::SFX, AUDIO::SFX_ButtonPress);
+    PlayClip(CHANNEL::SFX, AUDIO::SFX_ButtonPress);
     state = pairingState::IDLE_STATE;
 }
 
 void PairingSceneController::OnFunctionUnavailableOKButtonClicked() {
-    Play(CHANNEL::SFX, AUDIO::SFX_ButtonPress);
+    PlayClip(CHANNEL::SFX, AUDIO::SFX_ButtonPress);
     DeactivateAllPopups();
 }
 
 void PairingSceneController::ShowFunctionUnavailablePopup() {
     DeactivateAllPopups();
-    Play(CHANNEL::SFX, AUDIO::SFX_Popup);
-    SetShown(functionUnavailablePopup, true);
+    PlayClip(CHANNEL::SFX, AUDIO::SFX_Popup);
+    engine::SetActive(functionUnavailablePopup, true);
 }
 
 void PairingSceneController::DeactivateAllPopups() {
     for (const auto* popup : {&turnOnBTPopup, &holdNearToyPopup, &toyNotDetectedPopup,
                               &connectingPopup, &toyConnectedPopup, &toyDisconnectedPopup,
                               &toyDetectedPressButtonPopup, &functionUnavailablePopup})
-        SetShown(*popup, false);
+        engine::SetActive(*popup, false);
     engine::Debug::Log("DeactivateAllPopups DeactivateAllPopus pairingState = " + StateText(state));
 }
 
 // ----------------------------------------------------------------------- Search and leave
 
 void PairingSceneController::StartPairingProcessFromButtonClick() {
-    Play(CHANNEL::SFX, AUDIO::SFX_ButtonPress);
+    PlayClip(CHANNEL::SFX, AUDIO::SFX_ButtonPress);
     DeactivateAllPopups();
     BLEManager* link = Link();
     if (!link) return;
@@ -519,7 +506,7 @@ void PairingSceneController::StartPairingProcessFromButtonClick() {
 
 void PairingSceneController::PlayWithoutToy() {
     DeactivateAllPopups();
-    Play(CHANNEL::SFX, AUDIO::SFX_ButtonPress);
+    PlayClip(CHANNEL::SFX, AUDIO::SFX_ButtonPress);
     state = pairingState::EXITING_STATE;
     if (BLEManager* link = Link()) {
         link->SetDisconnectOnPause(true);
@@ -534,7 +521,7 @@ void PairingSceneController::PlayWithoutToy() {
 }
 
 void PairingSceneController::OnHelpButtonClicked() {
-    Play(CHANNEL::SFX, AUDIO::SFX_ButtonPress);
+    PlayClip(CHANNEL::SFX, AUDIO::SFX_ButtonPress);
     DeactivateAllPopups();
     if (GameManager* gameManager = GameManager::Instance())
         gameManager->SetIsPairingHelpClicked(true);
@@ -543,15 +530,15 @@ void PairingSceneController::OnHelpButtonClicked() {
 
 void PairingSceneController::OnLearnAboutToyButtonClicked() {
     DeactivateAllPopups();
-    Play(CHANNEL::SFX, AUDIO::SFX_ButtonPress);
-    SetShown(parentalGatePopup, true);
+    PlayClip(CHANNEL::SFX, AUDIO::SFX_ButtonPress);
+    engine::SetActive(parentalGatePopup, true);
     urlToOpen = engine().settings().GetString(Constants::LEARN_ABOUT_TOY_WEBSITE_SETTING);
 }
 
 // -------------------------------------------------------------------------- Bluetooth switch
 
 void PairingSceneController::OnBLEEnabledOKButtonClicked() {
-    Play(CHANNEL::SFX, AUDIO::SFX_ButtonPress);
+    PlayClip(CHANNEL::SFX, AUDIO::SFX_ButtonPress);
     // A failure to switch Bluetooth on must not stop the restart that follows.
     try {
         if (AndroidPlugin* android = AndroidPlugin::Instance()) {
@@ -575,14 +562,14 @@ engine::Routine PairingSceneController::StartBLEAfterDelay(float delay) {
 }
 
 engine::Routine PairingSceneController::ShowEnablingBLEText() {
-    SetShown(turnOnBTPopupAllowButton, false);
-    SetShown(turnOnBTPopupPromptText, false);
-    SetShown(turnOnBTPopupEnablingText, true);
+    engine::SetActive(turnOnBTPopupAllowButton, false);
+    engine::SetActive(turnOnBTPopupPromptText, false);
+    engine::SetActive(turnOnBTPopupEnablingText, true);
     co_await engine::Seconds{SEC_TO_DISPLAY_ENABLING_BLE_TEXT};
-    SetShown(turnOnBTPopup, false);
-    SetShown(turnOnBTPopupAllowButton, true);
-    SetShown(turnOnBTPopupPromptText, true);
-    SetShown(turnOnBTPopupEnablingText, false);
+    engine::SetActive(turnOnBTPopup, false);
+    engine::SetActive(turnOnBTPopupAllowButton, true);
+    engine::SetActive(turnOnBTPopupPromptText, true);
+    engine::SetActive(turnOnBTPopupEnablingText, false);
 }
 
 void PairingSceneController::OnApplicationFocus(bool hasFocus) {
@@ -591,11 +578,11 @@ void PairingSceneController::OnApplicationFocus(bool hasFocus) {
     const BLEManager* link = Link();
     if (!link || link->IsConnectedToToy()) return;
     if (!hasFocus) {
-        SetShown(turnOnBTPopup, false);
+        engine::SetActive(turnOnBTPopup, false);
         return;
     }
     if (state == pairingState::BLE_OFF_STATE || state == pairingState::LOADING_STATE) {
-        SetShown(turnOnBTPopup, false);
+        engine::SetActive(turnOnBTPopup, false);
         StartRoutine("StartBLEAfterDelay", StartBLEAfterDelay(SEC_DELAY_FOR_BLE_TO_GET_ENABLED));
     }
 }
@@ -627,19 +614,6 @@ void PairingSceneController::PlatformLog(const std::string& text) {
         central->Log(text);
     else
         engine::Debug::Log(text);
-}
-
-void PairingSceneController::Play(CHANNEL channel, AUDIO clip) {
-    if (AudioManager* audio = AudioManager::Instance()) audio->Play(channel, clip);
-}
-
-bool PairingSceneController::IsShown(const engine::Weak<engine::GameObject>& popup) {
-    const engine::GameObject* object = popup.get();
-    return object && object->activeSelf();
-}
-
-void PairingSceneController::SetShown(const engine::Weak<engine::GameObject>& popup, bool shown) {
-    if (engine::GameObject* object = popup.get()) object->SetActive(shown);
 }
 
 }  // namespace kelvan

@@ -17,14 +17,13 @@
 #include "engine/SceneSingleton.h"
 #include "engine/Weak.h"
 #include "protocol/BLECodes.h"
+#include "toylink/LinkSubscription.h"
 
 namespace engine {
 class GameObject;
 }
 
 namespace kelvan {
-
-class BLEManager;
 
 // Where the pairing flow stands.
 enum class pairingState : std::uint8_t {
@@ -159,14 +158,12 @@ class PairingSceneController : public engine::SceneSingleton<PairingSceneControl
     void GoToScene(std::string_view scene, float delay);
     std::string ActiveSceneName() const;
     void PlatformLog(const std::string& text);
-    static void Play(CHANNEL channel, AUDIO clip);
-    static bool IsShown(const engine::Weak<engine::GameObject>& popup);
-    static void SetShown(const engine::Weak<engine::GameObject>& popup, bool shown);
 
-    engine::Weak<BLEManager> subscribedLink_;
-    engine::SubscriptionId authenticationSubscription_ = 0;
-    engine::SubscriptionId sequenceSubscription_ = 0;
-    engine::SubscriptionId gestureSubscription_ = 0;
+    LinkSubscription<std::uint8_t> authenticationReceived_{
+        &BLEManager::OnAuthenticationStatusReceived};
+    LinkSubscription<BLECodes::SequenceType, std::uint16_t> sequenceEnded_{
+        &BLEManager::OnSequenceEnded};
+    LinkSubscription<BLEManager::Bytes> gestureReceived_{&BLEManager::OnGestureStateReceived};
 };
 
 }  // namespace kelvan

@@ -25,8 +25,8 @@ class TextReassembly {
 
     // Appends the chunk (the bytes after the opcode) to its kind's buffer and returns the whole
     // text, without its zero, once the buffer ends with one. Chunks of other kinds are ignored.
-    std::optional<std::string> Add(BLECodes::toy2AppOpcodes kind,
-                                   std::span<const std::uint8_t> chunk);
+    [[nodiscard]] std::optional<std::string> Add(BLECodes::toy2AppOpcodes kind,
+                                                 std::span<const std::uint8_t> chunk);
 
     // Whether the last Add dropped its kind's unfinished text for growing too long.
     bool droppedOverlong() const { return droppedOverlong_; }

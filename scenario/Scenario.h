@@ -66,6 +66,6 @@ inline constexpr std::size_t kMaxScenarioLineLength = 4096;
 // Reads a scenario: JSON Lines, one step per line; blank lines are skipped. The first bad
 // line stops the reading with its number and what is wrong with it; a scenario without a
 // single step is malformed as a whole.
-std::variant<std::vector<Step>, ParseError> ParseScenario(std::string_view text);
+[[nodiscard]] std::variant<std::vector<Step>, ParseError> ParseScenario(std::string_view text);
 
 }  // namespace kelvan::scenario

@@ -40,18 +40,18 @@ void ScenarioRunner::Frame() {
     if (afterFrame) afterFrame();
 }
 
-std::string ScenarioRunner::RunUntil(const Step& step, const std::function<bool()>& condition,
-                                     const std::string& what) {
+engine::Result<> ScenarioRunner::RunUntil(const Step& step, const std::function<bool()>& condition,
+                                          const std::string& what) {
     const double deadline = engine_.time().timeAsDouble + step.timeout;
     while (!condition()) {
         if (engine_.time().timeAsDouble >= deadline - 1e-9)
-            return what + " did not happen within " + Seconds(step.timeout);
+            return engine::Error(what + " did not happen within " + Seconds(step.timeout));
         Frame();
     }
     return {};
 }
 
-std::string ScenarioRunner::RunStep(const Step& step) {
+engine::Result<> ScenarioRunner::RunStep(const Step& step) {
     using Kind = Step::Kind;
     engine::testing::UiDriver ui(engine_);
     switch (step.kind) {
@@ -94,7 +94,9 @@ std::string ScenarioRunner::RunStep(const Step& step) {
         case Kind::Click: {
             auto result = ui.Click(step.target);
             if (afterFrame) afterFrame();
-            return result ? std::string() : "click \"" + step.target + "\": " + result.error;
+            if (!result)
+                return engine::Error("click \"" + step.target + "\": " + result.error().text());
+            return {};
         }
         case Kind::Back:
             engine_.input().BackKey();
@@ -117,15 +119,16 @@ std::string ScenarioRunner::RunStep(const Step& step) {
         case Kind::Faults:
             return world_.Faults(step.faults);
     }
-    return "unknown step";
+    return engine::Error("unknown step");
 }
 
 int ScenarioRunner::Run(const std::vector<Step>& steps) {
     for (const Step& step : steps) {
-        const std::string error = RunStep(step);
-        if (!error.empty()) {
-            trace_.Write(engine_.time().timeAsDouble,
-                         {{"error", "line " + std::to_string(step.line) + ": " + error}});
+        const engine::Result<> done = RunStep(step);
+        if (!done) {
+            trace_.Write(
+                engine_.time().timeAsDouble,
+                {{"error", "line " + std::to_string(step.line) + ": " + done.error().text()}});
             return 1;
         }
     }

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/Result.h"
 #include "scenario/Scenario.h"
 
 namespace engine {
@@ -18,16 +19,15 @@ namespace kelvan::scenario {
 class TraceWriter;
 
 // What a scenario can do outside the app: the toy, the phone's permission answer and its
-// Bluetooth switch, link faults and the on-screen joystick. Each returns an empty text when
-// done, else why not.
+// Bluetooth switch, link faults and the on-screen joystick. Each is done, or says why not.
 class ScenarioWorld {
   public:
     virtual ~ScenarioWorld() = default;
-    virtual std::string Toy(const Step& step) = 0;
-    virtual std::string Permission(const std::string& answer) = 0;
-    virtual std::string Bluetooth(bool on) = 0;
-    virtual std::string Faults(const FaultRates& rates) = 0;
-    virtual std::string Joystick(std::optional<std::array<float, 2>> axes) = 0;
+    virtual engine::Result<> Toy(const Step& step) = 0;
+    virtual engine::Result<> Permission(const std::string& answer) = 0;
+    virtual engine::Result<> Bluetooth(bool on) = 0;
+    virtual engine::Result<> Faults(const FaultRates& rates) = 0;
+    virtual engine::Result<> Joystick(std::optional<std::array<float, 2>> axes) = 0;
 };
 
 // Runs scenario steps against the app frame by frame and reports the first step that fails.
@@ -42,12 +42,12 @@ class ScenarioRunner {
     void PacketWritten(std::span<const std::uint8_t> packet);
 
     // 0 when every step passed; 1 at the first step that failed (written to the trace).
-    int Run(const std::vector<Step>& steps);
+    [[nodiscard]] int Run(const std::vector<Step>& steps);
 
   private:
-    std::string RunStep(const Step& step);
-    std::string RunUntil(const Step& step, const std::function<bool()>& condition,
-                         const std::string& what);
+    engine::Result<> RunStep(const Step& step);
+    engine::Result<> RunUntil(const Step& step, const std::function<bool()>& condition,
+                              const std::string& what);
     void Frame();
 
     engine::Engine& engine_;

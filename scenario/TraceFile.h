@@ -15,10 +15,10 @@ class TraceFile {
     TraceFile& operator=(const TraceFile&) = delete;
 
     // False, with why written to errors, when the file cannot be opened.
-    bool Open(const std::string& path, std::ostream& errors);
+    [[nodiscard]] bool Open(const std::string& path, std::ostream& errors);
     std::ostream& stream() { return *out_; }
     // Flushes what is left; false, with why written to errors, when any line was lost.
-    bool Close(std::ostream& errors);
+    [[nodiscard]] bool Close(std::ostream& errors);
 
   private:
     // A file buffer that keeps the reason of its first failed write.

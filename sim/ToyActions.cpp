@@ -5,8 +5,8 @@
 
 namespace sim {
 
-std::string ApplyToyAction(VirtualWorld& world, const std::string& action, double x, double y,
-                           double level) {
+engine::Result<> ApplyToyAction(VirtualWorld& world, const std::string& action, double x, double y,
+                                double level) {
     ToyControl toy = world.control();
     if (action == "press_button")
         toy.PressPairingButton();
@@ -35,7 +35,7 @@ std::string ApplyToyAction(VirtualWorld& world, const std::string& action, doubl
     else if (action == "squeak")
         toy.SetSqueakLevel(static_cast<std::uint8_t>(std::clamp(level, 0.0, 255.0)));
     else
-        return "unknown toy action \"" + action + "\"";
+        return engine::Error("unknown toy action \"" + action + "\"");
     return {};
 }
 

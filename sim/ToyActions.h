@@ -2,15 +2,15 @@
 
 #include <string>
 
+#include "engine/Result.h"
 #include "sim/VirtualWorld.h"
 
 namespace sim {
 
 // Does what a scenario's toy step names to the virtual toy, for the scenario runner in the app's
 // process and for the fake BlueZ alike ("press_button", "power_off", ...);
-// `x`, `y` place the ball and `level` is the battery or squeak level. Empty when done, else why
-// not.
-std::string ApplyToyAction(VirtualWorld& world, const std::string& action, double x, double y,
-                           double level);
+// `x`, `y` place the ball and `level` is the battery or squeak level.
+engine::Result<> ApplyToyAction(VirtualWorld& world, const std::string& action, double x, double y,
+                                double level);
 
 }  // namespace sim

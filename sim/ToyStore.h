@@ -44,7 +44,7 @@ class ToyStore {
         std::uint8_t squeakLevel = kFreshSqueakLevel;
     };
     static std::string Format(const Contents& contents);
-    static std::optional<Contents> Parse(std::string_view text);
+    [[nodiscard]] static std::optional<Contents> Parse(std::string_view text);
 
   private:
     void Load();

@@ -4,6 +4,7 @@
 
 #include "engine/Engine.h"
 #include "engine/Log.h"
+#include "engine/ValueText.h"
 #include "platform/BleCentral.h"
 #include "platform/DeviceInfo.h"
 #include "protocol/AuthenticationID.h"
@@ -19,10 +20,6 @@ namespace {
 struct BLEManagerCreated {
     bool created = false;
 };
-
-const char* B(bool value) {
-    return value ? "True" : "False";
-}
 
 }  // namespace
 
@@ -104,7 +101,8 @@ void BLEManager::EnableAppMode(bool enable) {
 
 void BLEManager::ResetLink() {
     _isConnected = false;
-    engine::Debug::Log(std::string("BLEManager/Reset _isConnected=") + B(_isConnected));
+    engine::Debug::Log(std::string("BLEManager/Reset _isConnected=") +
+                       engine::BoolText(_isConnected));
     _deviceAddress.clear();
     _foundSubscribeID = false;
     _foundWriteID = false;
@@ -144,8 +142,9 @@ void BLEManager::StartBLE(bool overrideIsStartBLERunning) {
 }
 
 void BLEManager::StartScanningForToy() {
-    engine::Debug::Log(std::string("StartScanningForToy canScanForToy = ") + B(canScanForToy) +
-                       ", _isConnected = " + B(_isConnected));
+    engine::Debug::Log(std::string("StartScanningForToy canScanForToy = ") +
+                       engine::BoolText(canScanForToy) +
+                       ", _isConnected = " + engine::BoolText(_isConnected));
     if (!canScanForToy || _isConnected) return;
     auto* central = Central();
     if (!central) return;
@@ -237,7 +236,7 @@ engine::Routine BLEManager::SubscribeCharacteristics() {
     _isConnecting = false;
     IsManualDisconnect = false;
     engine::Debug::Log(std::string("BLEManager/SubscribeCharacteristics _isConnected=") +
-                       B(_isConnected));
+                       engine::BoolText(_isConnected));
     Invoke(BLEConnectionCompleteCallback);
     OnBLEStatusChanged.Raise(true);
 }
@@ -301,7 +300,7 @@ void BLEManager::DisconnectDevice() {
                         engine::Debug::Log(
                             std::string("CONNECTION DeInitialize: BLEManager/DisconnectDevice "
                                         "DeInitialize was connected, _isConnected=") +
-                            B(_isConnected));
+                            engine::BoolText(_isConnected));
                     }));
             }));
     } else {
@@ -326,8 +325,8 @@ engine::Routine BLEManager::DisconnectAfterDelay() {
 }
 
 void BLEManager::OnApplicationFocus(bool hasFocus) {
-    PlatformLog(std::string("focus change: ") + B(hasFocus) +
-                " allow disconnecting: " + B(_AllowDisconnectOnPause));
+    PlatformLog(std::string("focus change: ") + engine::BoolText(hasFocus) +
+                " allow disconnecting: " + engine::BoolText(_AllowDisconnectOnPause));
     if (!hasFocus) {
         engine::Debug::Log("Lost focus");
         return;
@@ -342,10 +341,10 @@ void BLEManager::OnApplicationFocus(bool hasFocus) {
 }
 
 void BLEManager::OnApplicationPause(bool paused) {
-    PlatformLog(std::string("application pause: ") + B(paused));
+    PlatformLog(std::string("application pause: ") + engine::BoolText(paused));
     if (paused && !_isConnected) StopScanning();
     engine::Debug::Log(std::string("BLEManager: Bluetooth LE receiver present: ") +
-                       B(Central() != nullptr));
+                       engine::BoolText(Central() != nullptr));
 }
 
 engine::Routine BLEManager::DisconnectIfNoResponse() {

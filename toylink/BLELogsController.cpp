@@ -1,13 +1,13 @@
 #include "toylink/BLELogsController.h"
 
+#include "engine/WeakObject.h"
 #include "engine/ui/Text.h"
 #include "toylink/BLEManager.h"
 
 namespace kelvan {
 
 void BLELogsController::SetLogTextContent(engine::Text* text) {
-    logTextContent_ =
-        text ? engine::Weak<engine::Text>(text, text->lifeToken()) : engine::Weak<engine::Text>();
+    logTextContent_ = engine::WeakRef(text);
 }
 
 void BLELogsController::Start() {
@@ -15,16 +15,11 @@ void BLELogsController::Start() {
 }
 
 void BLELogsController::OnEnable() {
-    if (BLEManager* link = BLEManager::Instance()) {
-        subscribedLink_ = engine::Weak<BLEManager>(link, link->lifeToken());
-        subscription_ = link->OnToy2AppData.Subscribe([this](const std::string&) { ShowLog(); });
-    }
+    toyDataReceived_.Subscribe(BLEManager::Instance(), [this](const std::string&) { ShowLog(); });
 }
 
 void BLELogsController::OnDisable() {
-    if (BLEManager* link = subscribedLink_.get()) link->OnToy2AppData.Unsubscribe(subscription_);
-    subscribedLink_.reset();
-    subscription_ = 0;
+    toyDataReceived_.Reset();
 }
 
 void BLELogsController::ShowLog() {

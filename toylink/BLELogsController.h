@@ -3,14 +3,13 @@
 #include "engine/Component.h"
 #include "engine/Event.h"
 #include "engine/Weak.h"
+#include "toylink/LinkSubscription.h"
 
 namespace engine {
 class Text;
 }
 
 namespace kelvan {
-
-class BLEManager;
 
 // The link log view: always shows the link's whole log, refreshed on every new line.
 class BLELogsController : public engine::Component {
@@ -26,9 +25,7 @@ class BLELogsController : public engine::Component {
     void ShowLog();
 
     engine::Weak<engine::Text> logTextContent_;
-    engine::SubscriptionId subscription_ = 0;
-    engine::Weak<BLEManager>
-        subscribedLink_;  // unsubscribed from the same link, even if another came up
+    LinkSubscription<const std::string&> toyDataReceived_{&BLEManager::OnToy2AppData};
 };
 
 }  // namespace kelvan

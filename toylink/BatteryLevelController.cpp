@@ -14,18 +14,11 @@ void BatteryLevelController::SetFills(const std::vector<engine::GameObject*>& fi
 }
 
 void BatteryLevelController::OnEnable() {
-    if (BLEManager* link = BLEManager::Instance()) {
-        subscribedLink_ = engine::Weak<BLEManager>(link, link->lifeToken());
-        batterySubscription_ =
-            link->OnBatteryLevelReceived.Subscribe([this](std::uint8_t) { Redraw(); });
-    }
+    batteryLevelReceived_.Subscribe(BLEManager::Instance(), [this](std::uint8_t) { Redraw(); });
 }
 
 void BatteryLevelController::OnDisable() {
-    if (BLEManager* link = subscribedLink_.get())
-        link->OnBatteryLevelReceived.Unsubscribe(batterySubscription_);
-    subscribedLink_.reset();
-    batterySubscription_ = 0;
+    batteryLevelReceived_.Reset();
 }
 
 void BatteryLevelController::Start() {

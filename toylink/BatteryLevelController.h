@@ -6,14 +6,13 @@
 #include "engine/Event.h"
 #include "engine/Math.h"
 #include "engine/Weak.h"
+#include "toylink/LinkSubscription.h"
 
 namespace engine {
 class GameObject;
 }
 
 namespace kelvan {
-
-class BLEManager;
 
 // A segmented battery bar: as many segments shown as the level reaches, red when low; shown
 // only while the toy is connected.
@@ -38,9 +37,7 @@ class BatteryLevelController : public engine::Component {
     void ShowBar(bool shown);
 
     std::vector<engine::Weak<engine::GameObject>> fills_;
-    engine::SubscriptionId batterySubscription_ = 0;
-    engine::Weak<BLEManager>
-        subscribedLink_;  // unsubscribed from the same link, even if another came up
+    LinkSubscription<std::uint8_t> batteryLevelReceived_{&BLEManager::OnBatteryLevelReceived};
     bool barShown_ = true;
 };
 

@@ -1,20 +1,21 @@
 #include "toylink/BluetoothStatusController.h"
 
 #include "engine/GameObject.h"
+#include "engine/WeakObject.h"
 #include "toylink/BLEManager.h"
 
 namespace kelvan {
 
 void BluetoothStatusController::SetIndicators(engine::GameObject* onGO, engine::GameObject* offGO) {
-    onGO_ = onGO ? onGO->weak() : engine::Weak<engine::GameObject>();
-    offGO_ = offGO ? offGO->weak() : engine::Weak<engine::GameObject>();
+    onGO_ = engine::WeakRef(onGO);
+    offGO_ = engine::WeakRef(offGO);
 }
 
 void BluetoothStatusController::Update(float) {
     const BLEManager* link = BLEManager::Instance();
     const bool connected = link && link->IsConnectedToToy();
-    if (auto* on = onGO_.get()) on->SetActive(connected);
-    if (auto* off = offGO_.get()) off->SetActive(!connected);
+    engine::SetActive(onGO_, connected);
+    engine::SetActive(offGO_, !connected);
 }
 
 }  // namespace kelvan

@@ -42,7 +42,7 @@ class ToyWindow {
     // Draws and presents a frame while shown, unless nothing in it changed since the last.
     void Draw();
     // Draws a frame and writes it as PNG; false (logged) when it cannot.
-    bool SaveScreenshot(const std::string& path);
+    [[nodiscard]] bool SaveScreenshot(const std::string& path);
 
     bool shown() const { return shown_; }
     void Show();

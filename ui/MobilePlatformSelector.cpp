@@ -1,17 +1,17 @@
 #include "ui/MobilePlatformSelector.h"
 
-#include "engine/GameObject.h"
+#include "engine/WeakObject.h"
 
 namespace kelvan {
 
 void MobilePlatformSelector::SetVersions(engine::GameObject* androidVersion,
                                          engine::GameObject* iOSVersion) {
-    android_ = androidVersion ? androidVersion->weak() : engine::Weak<engine::GameObject>();
-    iOS_ = iOSVersion ? iOSVersion->weak() : engine::Weak<engine::GameObject>();
+    android_ = engine::WeakRef(androidVersion);
+    iOS_ = engine::WeakRef(iOSVersion);
 }
 
 void MobilePlatformSelector::OnEnable() {
-    if (engine::GameObject* android = android_.get()) android->SetActive(true);
+    engine::SetActive(android_, true);
 }
 
 }  // namespace kelvan

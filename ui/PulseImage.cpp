@@ -2,6 +2,7 @@
 
 #include "engine/Engine.h"
 #include "engine/Log.h"
+#include "engine/WeakObject.h"
 #include "engine/ui/Image.h"
 #include "ui/Timing.h"
 
@@ -14,8 +15,7 @@ constexpr const char* kPulseRoutine = "Pulse";
 }  // namespace
 
 void PulseImage::SetImage(engine::Image* image) {
-    image_ = image ? engine::Weak<engine::Image>(image, image->lifeToken())
-                   : engine::Weak<engine::Image>();
+    image_ = engine::WeakRef(image);
 }
 
 void PulseImage::OnEnable() {

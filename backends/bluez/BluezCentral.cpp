@@ -79,12 +79,12 @@ void BluezCentral::Initialize(bool asCentral, bool /*asPeripheral*/,
     OnBus([this, session, done = std::move(onInitialized)](BluezClient& client) {
         client.Stop();
         busSession_ = session;
-        client.Start([this, session, done](std::optional<std::string> error) {
-            ToMain([session, done, error](Shared& s) {
+        client.Start([this, session, done](engine::Result<> started) {
+            ToMain([session, done, started](Shared& s) {
                 if (s.session != session) return;
-                if (error) {
+                if (!started) {
                     ErrorCallback report = s.onError;
-                    if (report) report(*error);
+                    if (report) report(started.error().text());
                 } else if (done) {
                     done();
                 }

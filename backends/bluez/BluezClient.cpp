@@ -226,19 +226,19 @@ void BluezClient::UpdatePowered() {
 
 // --------------------------------------------------------------------------- The stack
 
-void BluezClient::Start(std::function<void(std::optional<std::string>)> done) {
+void BluezClient::Start(std::function<void(engine::Result<>)> done) {
     WhenLoaded([this, done = std::move(done)] {
         const auto adapter = objects_.Adapter(adapterName_);
         const bool powered =
             adapter &&
             objects_.Read<bool>(*adapter, BluezObjects::kAdapter, "Powered").value_or(false);
         if (!powered) {
-            done(std::string(kNotEnabled));
+            done(engine::Error(std::string(kNotEnabled)));
             return;
         }
         adapter_ = *adapter;
         started_ = true;
-        done(std::nullopt);
+        done({});
     });
 }
 

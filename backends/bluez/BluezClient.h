@@ -12,6 +12,7 @@
 #include <sdbus-c++/sdbus-c++.h>
 
 #include "backends/bluez/BluezObjects.h"
+#include "engine/Result.h"
 
 namespace backends {
 
@@ -51,8 +52,8 @@ class BluezClient {
     BluezClient(const BluezClient&) = delete;
     BluezClient& operator=(const BluezClient&) = delete;
 
-    // done(nothing) when the adapter is there and on, else done(the error text).
-    void Start(std::function<void(std::optional<std::string>)> done);
+    // done(ok) when the adapter is there and on, else done(why not).
+    void Start(std::function<void(engine::Result<>)> done);
     void Stop();
     void Scan(std::function<void(const DeviceReport&)> report);
     void StopScan();

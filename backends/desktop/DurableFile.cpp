@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <system_error>
 
+#include "backends/common/WriteAll.h"
+
 namespace backends {
 
 namespace {
@@ -15,8 +17,12 @@ namespace {
 constexpr int kMaxAsideFiles = 1000;
 
 // Takes the errno value saved at once after the failing call: building text may change errno.
-std::string Failure(int code, const std::string& what) {
+std::string FailureText(int code, const std::string& what) {
     return what + ": " + std::generic_category().message(code);
+}
+
+engine::Error Failure(int code, const std::string& what) {
+    return engine::Error(FailureText(code, what));
 }
 
 // Closes a POSIX file descriptor when it goes away.
@@ -43,20 +49,7 @@ class FileDescriptor {
     int fd_;
 };
 
-bool WriteAll(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t written = ::write(fd, bytes.data(), bytes.size());
-        if (written < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        bytes.remove_prefix(static_cast<std::size_t>(written));
-    }
-    return true;
-}
-
-std::optional<std::string> WriteAndSync(const std::filesystem::path& temporary,
-                                        std::string_view bytes) {
+engine::Result<> WriteAndSync(const std::filesystem::path& temporary, std::string_view bytes) {
     // Owner-only: the settings include a parent's birth date.
     FileDescriptor file(
         ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600));
@@ -76,16 +69,16 @@ std::optional<std::string> WriteAndSync(const std::filesystem::path& temporary,
         const int code = errno;
         return Failure(code, "cannot close " + temporary.string());
     }
-    return std::nullopt;
+    return {};
 }
 
-std::optional<std::string> SyncFolder(const std::filesystem::path& folder) {
+engine::Result<> SyncFolder(const std::filesystem::path& folder) {
     FileDescriptor dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (!dir.IsOpen() || ::fsync(dir.Get()) != 0) {
         const int code = errno;
         return Failure(code, "cannot sync the folder " + folder.string());
     }
-    return std::nullopt;
+    return {};
 }
 
 // Renames without ever replacing target; false with errno set when it cannot.
@@ -113,13 +106,13 @@ FileContents ReadWholeFile(const std::filesystem::path& path, std::size_t maxByt
         // A folder on the way that is missing or is a file also means there is no file.
         const bool missing = code == ENOENT || code == ENOTDIR;
         contents.status = missing ? FileContents::Status::Missing : FileContents::Status::Failed;
-        contents.error = Failure(code, "cannot open " + path.string());
+        contents.error = FailureText(code, "cannot open " + path.string());
         return contents;
     }
     struct stat info {};
     if (::fstat(file.Get(), &info) != 0) {
         const int code = errno;
-        contents.error = Failure(code, "cannot inspect " + path.string());
+        contents.error = FailureText(code, "cannot inspect " + path.string());
         return contents;
     }
     if (!S_ISREG(info.st_mode)) {
@@ -134,7 +127,7 @@ FileContents ReadWholeFile(const std::filesystem::path& path, std::size_t maxByt
         if (got < 0) {
             const int code = errno;
             if (code == EINTR) continue;
-            contents.error = Failure(code, "cannot read " + path.string());
+            contents.error = FailureText(code, "cannot read " + path.string());
             return contents;
         }
         if (got == 0) break;
@@ -152,15 +145,15 @@ FileContents ReadWholeFile(const std::filesystem::path& path, std::size_t maxByt
     return contents;
 }
 
-std::optional<std::string> ReplaceFileDurably(const std::filesystem::path& path,
-                                              const std::filesystem::path& temporary,
-                                              std::string_view bytes,
-                                              const std::function<bool()>& beforeRename) {
-    if (auto error = WriteAndSync(temporary, bytes)) {
+engine::Result<> ReplaceFileDurably(const std::filesystem::path& path,
+                                    const std::filesystem::path& temporary, std::string_view bytes,
+                                    const std::function<bool()>& beforeRename) {
+    if (auto written = WriteAndSync(temporary, bytes); !written) {
         ::unlink(temporary.c_str());
-        return error;
+        return written;
     }
-    if (beforeRename && !beforeRename()) return "stopped before " + path.string() + " was replaced";
+    if (beforeRename && !beforeRename())
+        return engine::Error("stopped before " + path.string() + " was replaced");
     if (::rename(temporary.c_str(), path.c_str()) != 0) {
         const int code = errno;
         ::unlink(temporary.c_str());
@@ -170,21 +163,17 @@ std::optional<std::string> ReplaceFileDurably(const std::filesystem::path& path,
     return SyncFolder(path.parent_path().empty() ? "." : path.parent_path());
 }
 
-std::optional<std::filesystem::path> MoveAside(const std::filesystem::path& path,
-                                               std::string& error) {
+engine::Result<std::filesystem::path> MoveAside(const std::filesystem::path& path) {
     for (int n = 1; n <= kMaxAsideFiles; ++n) {
         std::filesystem::path target = path;
         target += ".corrupt-" + std::to_string(n);
         if (RenameNoReplace(path, target)) return target;
         const int code = errno;
-        if (code != EEXIST) {
-            error = Failure(code, "cannot rename " + path.string() + " to " + target.string());
-            return std::nullopt;
-        }
+        if (code != EEXIST)
+            return Failure(code, "cannot rename " + path.string() + " to " + target.string());
     }
-    error = "no free name among " + std::to_string(kMaxAsideFiles) + " set-aside copies of " +
-            path.string();
-    return std::nullopt;
+    return engine::Error("no free name among " + std::to_string(kMaxAsideFiles) +
+                         " set-aside copies of " + path.string());
 }
 
 }  // namespace backends

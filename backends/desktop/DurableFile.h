@@ -3,9 +3,10 @@
 #include <cstddef>
 #include <filesystem>
 #include <functional>
-#include <optional>
 #include <string>
 #include <string_view>
+
+#include "engine/Result.h"
 
 namespace backends {
 
@@ -18,21 +19,18 @@ struct FileContents {
 };
 
 // Reads path whole, refusing more than maxBytes.
-FileContents ReadWholeFile(const std::filesystem::path& path, std::size_t maxBytes);
+[[nodiscard]] FileContents ReadWholeFile(const std::filesystem::path& path, std::size_t maxBytes);
 
 // Replaces path with bytes so that a crash at any point leaves the old file or the new one,
 // never a mix: writes and syncs temporary, renames it over path and syncs the folder. On
 // failure path is untouched and temporary removed. beforeRename, when set, runs between the
 // two steps; returning false stops the save there as a crash would, leaving temporary behind.
-// Returns why it failed, or nothing.
-std::optional<std::string> ReplaceFileDurably(const std::filesystem::path& path,
-                                              const std::filesystem::path& temporary,
-                                              std::string_view bytes,
-                                              const std::function<bool()>& beforeRename);
+engine::Result<> ReplaceFileDurably(const std::filesystem::path& path,
+                                    const std::filesystem::path& temporary, std::string_view bytes,
+                                    const std::function<bool()>& beforeRename);
 
 // Renames path to "<path>.corrupt-<N>" for the first N that is free, never replacing a file.
-// Returns the new path, or nothing with the reason in error.
-std::optional<std::filesystem::path> MoveAside(const std::filesystem::path& path,
-                                               std::string& error);
+// Returns the new path.
+engine::Result<std::filesystem::path> MoveAside(const std::filesystem::path& path);
 
 }  // namespace backends

@@ -72,15 +72,16 @@ void FileSettingsStore::Load() {
 }
 
 void FileSettingsStore::SetAside(const std::string& reason) {
-    std::string error;
-    if (const auto aside = MoveAside(path_, error)) {
+    const auto aside = MoveAside(path_);
+    if (aside) {
         engine::Debug::LogWarning("Settings file " + path_.string() + " is unreadable (" + reason +
-                                  "); moved it to " + aside->string() + " and starting empty");
+                                  "); moved it to " + aside.value().string() +
+                                  " and starting empty");
         return;
     }
     mustKeepFile_ = true;
     engine::Debug::LogError("Settings file " + path_.string() + " is unreadable (" + reason +
-                            ") and could not be moved aside (" + error +
+                            ") and could not be moved aside (" + aside.error().text() +
                             "); starting empty and leaving it in place");
 }
 
@@ -110,8 +111,9 @@ bool FileSettingsStore::Save() {
             return false;
         }
     }
-    if (auto error = ReplaceFileDurably(path_, TemporaryPath(), text, beforeReplace_)) {
-        engine::Debug::LogError(failed + *error);
+    if (const auto replaced = ReplaceFileDurably(path_, TemporaryPath(), text, beforeReplace_);
+        !replaced) {
+        engine::Debug::LogError(failed + replaced.error().text());
         return false;
     }
     return true;

@@ -24,10 +24,11 @@ class FfmpegVideoDecoder {
 
   public:
     // The decoder at the first frame of the file's video stream, or null with the reason.
-    static std::unique_ptr<FfmpegVideoDecoder> Open(const std::string& path, std::string& error);
+    [[nodiscard]] static std::unique_ptr<FfmpegVideoDecoder> Open(const std::string& path,
+                                                                  std::string& error);
     // The same over a resource's stream, which is read a piece at a time while it decodes.
-    static std::unique_ptr<FfmpegVideoDecoder> Open(std::unique_ptr<platform::AssetStream> source,
-                                                    std::string& error);
+    [[nodiscard]] static std::unique_ptr<FfmpegVideoDecoder> Open(
+        std::unique_ptr<platform::AssetStream> source, std::string& error);
     explicit FfmpegVideoDecoder(Key);
     ~FfmpegVideoDecoder();
     FfmpegVideoDecoder(const FfmpegVideoDecoder&) = delete;

@@ -7,6 +7,6 @@
 namespace backends {
 
 // Writes what the renderer has drawn so far as a PNG file; false (logged) when it cannot.
-bool SaveScreenshot(SDL_Renderer* renderer, const std::string& path);
+[[nodiscard]] bool SaveScreenshot(SDL_Renderer* renderer, const std::string& path);
 
 }  // namespace backends

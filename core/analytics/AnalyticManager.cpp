@@ -1,28 +1,13 @@
 #include "core/analytics/AnalyticManager.h"
 
-#include <charconv>
 #include <utility>
 
 #include "core/ServiceRegistry.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
+#include "engine/ValueText.h"
 
 namespace Corvax::Core::Analytics {
-
-namespace {
-
-// Seconds as the shortest text that reads back as the same single-precision number.
-std::string SecondsText(float seconds) {
-    char text[32];
-    const auto result = std::to_chars(text, text + sizeof text, seconds);
-    return std::string(text, result.ptr);
-}
-
-std::string BoolText(bool value) {
-    return value ? "True" : "False";
-}
-
-}  // namespace
 
 IAnalyticsService* AnalyticManager::GetService() const {
     return ServiceRegistry::instance().GetService<IAnalyticsService>();
@@ -61,7 +46,7 @@ void AnalyticManager::CloseSession() {
 }
 
 void AnalyticManager::OnSuspend(bool aSuspend) {
-    engine::Debug::Log("AnalyticsManager.OnSuspend(" + BoolText(aSuspend) + ")");
+    engine::Debug::Log("AnalyticsManager.OnSuspend(" + engine::BoolText(aSuspend) + ")");
     if (!m_SessionIntegrated) return;
     if (aSuspend && m_SessionOpen) CloseSession();
     if (!aSuspend && !m_SessionOpen) StartSession();
@@ -84,15 +69,15 @@ void AnalyticManager::Send(const std::string& eventName, const Attributes& attri
 }
 
 void AnalyticManager::TimeInControlMode(float time) {
-    Send("Time_In_Control_Mode", {{"Time", SecondsText(time)}});
+    Send("Time_In_Control_Mode", {{"Time", engine::NumberText(time)}});
 }
 
 void AnalyticManager::TimeInHangoutMode(float time) {
-    Send("Time_In_HangOut_Mode", {{"Time", SecondsText(time)}});
+    Send("Time_In_HangOut_Mode", {{"Time", engine::NumberText(time)}});
 }
 
 void AnalyticManager::TurboTime(float time) {
-    Send("Turbo_Time", {{"Time", SecondsText(time)}});
+    Send("Turbo_Time", {{"Time", engine::NumberText(time)}});
 }
 
 void AnalyticManager::BuddyConnected() {
@@ -124,11 +109,11 @@ void AnalyticManager::GuessResults(int correct, int failed, int maxCorrectInARow
 void AnalyticManager::HotAndColdResults(int hotPressed, int coldPressed, bool ballFound) {
     Send("HotAndCold_Mode_Played", {{"Hot_Pressed", std::to_string(hotPressed)},
                                     {"Cold_Pressed", std::to_string(coldPressed)},
-                                    {"Ball_Found", BoolText(ballFound)}});
+                                    {"Ball_Found", engine::BoolText(ballFound)}});
 }
 
 void AnalyticManager::FindTheBallResults(bool ballFound) {
-    Send("FindTheBall_Mode_Played", {{"Ball_Found", BoolText(ballFound)}});
+    Send("FindTheBall_Mode_Played", {{"Ball_Found", engine::BoolText(ballFound)}});
 }
 
 }  // namespace Corvax::Core::Analytics

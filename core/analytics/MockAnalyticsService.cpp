@@ -1,6 +1,7 @@
 #include "core/analytics/MockAnalyticsService.h"
 
 #include "engine/Log.h"
+#include "engine/ValueText.h"
 
 namespace Corvax::Core::Analytics {
 
@@ -55,7 +56,7 @@ void MockAnalyticsService::IncrementProfileAttribute(const std::string& attribut
 }
 
 void MockAnalyticsService::SetLoggingEnabled(bool enabled) {
-    engine::Debug::Log(std::string("Set logging ") + (enabled ? "True" : "False"));
+    engine::Debug::Log(std::string("Set logging ") + engine::BoolText(enabled));
     _loggingEnabled = enabled;
 }
 

@@ -20,28 +20,22 @@ bool IsInteractable(const GameObject& object) {
 
 }  // namespace
 
-GameObject* UiDriver::FindInteractable(std::string_view nameOrPath, std::string& why) const {
+Result<GameObject*> UiDriver::FindInteractable(std::string_view nameOrPath) const {
     const auto candidates = engine_.FindAll(nameOrPath, false);
-    if (candidates.empty()) {
-        why = "no active object '" + std::string(nameOrPath) + "'";
-        return nullptr;
-    }
+    if (candidates.empty()) return Error("no active object '" + std::string(nameOrPath) + "'");
     for (GameObject* o : candidates)
         if (IsInteractable(*o)) return o;
-    why = "'" + std::string(nameOrPath) + "' is not interactable";
-    return nullptr;
+    return Error("'" + std::string(nameOrPath) + "' is not interactable");
 }
 
-DriveResult UiDriver::Click(std::string_view nameOrPath) {
-    std::string why;
-    GameObject* target = FindInteractable(nameOrPath, why);
-    if (!target) return DriveResult::Fail(why);
+Result<> UiDriver::Click(std::string_view nameOrPath) {
+    GameObject* target = KELVAN_TRY(FindInteractable(nameOrPath));
     const Vector2 centre = target->ScreenCenter();
     if (engine_.eventSystem().ClickTargetAt(centre) != target) {
         const Graphic* top = engine_.eventSystem().Raycast(centre);
-        return DriveResult::Fail("'" + target->Path() + "' does not take a press at its centre: " +
-                                 (top ? "'" + top->gameObject().Path() + "' is on top"
-                                      : std::string("nothing there takes the pointer")));
+        return Error("'" + target->Path() + "' does not take a press at its centre: " +
+                     (top ? "'" + top->gameObject().Path() + "' is on top"
+                          : std::string("nothing there takes the pointer")));
     }
     // Another finger than any held now, so a held control (a joystick) stays held.
     const int finger = engine_.input().FreePointerId();
@@ -57,9 +51,9 @@ void UiDriver::PressBack() {
     StepFrames(1);
 }
 
-DriveResult UiDriver::Drag(std::string_view nameOrPath, Vector2 by, int frames) {
+Result<> UiDriver::Drag(std::string_view nameOrPath, Vector2 by, int frames) {
     GameObject* target = engine_.Find(nameOrPath);
-    if (!target) return DriveResult::Fail("no active object '" + std::string(nameOrPath) + "'");
+    if (!target) return Error("no active object '" + std::string(nameOrPath) + "'");
     if (frames < 1) frames = 1;
     const Vector2 start = target->ScreenCenter();
     PointerDown(start);

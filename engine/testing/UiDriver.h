@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "engine/Math.h"
+#include "engine/Result.h"
 
 namespace engine {
 class Engine;
@@ -11,14 +12,6 @@ class GameObject;
 }  // namespace engine
 
 namespace engine::testing {
-
-// The outcome of a driver action: ok, or why it could not be done.
-struct DriveResult {
-    bool ok = true;
-    std::string error;
-    explicit operator bool() const { return ok; }
-    static DriveResult Fail(std::string why) { return {false, std::move(why)}; }
-};
 
 // Drives the interface as a person would, through the same pointer path as a real touch, for
 // tests and scenarios: clicks objects by name or path, presses back, drags, steps time.
@@ -29,11 +22,11 @@ class UiDriver {
     // Clicks the first active, interactable object with that name or path: a press at its
     // centre, a frame, a release, a frame. Fails if no such object exists or another object
     // covers its centre.
-    DriveResult Click(std::string_view nameOrPath);
+    Result<> Click(std::string_view nameOrPath);
     // Presses the device back key and runs one frame.
     void PressBack();
     // Presses at the centre of the object, moves by `by` pixels over `frames` frames, releases.
-    DriveResult Drag(std::string_view nameOrPath, Vector2 by, int frames = 10);
+    Result<> Drag(std::string_view nameOrPath, Vector2 by, int frames = 10);
 
     // Raw pointer input, applied at the next frame.
     void PointerDown(Vector2 screenPoint);
@@ -47,7 +40,7 @@ class UiDriver {
     bool IsActive(std::string_view nameOrPath) const;
 
   private:
-    GameObject* FindInteractable(std::string_view nameOrPath, std::string& why) const;
+    Result<GameObject*> FindInteractable(std::string_view nameOrPath) const;
 
     Engine& engine_;
 };

@@ -40,11 +40,12 @@ void BluezScenarioWorld::Control(std::function<void(sdbus::IProxy&)> call) {
     });
 }
 
-std::string BluezScenarioWorld::Toy(const scenario::Step& step) {
+engine::Result<> BluezScenarioWorld::Toy(const scenario::Step& step) {
     static const std::set<std::string> kActions{
         "press_button", "pick_up",  "put_down", "knock_over", "upright", "dock",  "undock",
         "power_off",    "power_on", "intruder", "ball",       "battery", "squeak"};
-    if (!kActions.count(step.target)) return "unknown toy action \"" + step.target + "\"";
+    if (!kActions.count(step.target))
+        return engine::Error("unknown toy action \"" + step.target + "\"");
     Control([action = step.target, x = step.at[0], y = step.at[1],
              level = static_cast<double>(step.level)](sdbus::IProxy& control) {
         control.callMethodAsync("Toy")
@@ -58,11 +59,11 @@ std::string BluezScenarioWorld::Toy(const scenario::Step& step) {
     return {};
 }
 
-std::string BluezScenarioWorld::Permission(const std::string& answer) {
+engine::Result<> BluezScenarioWorld::Permission(const std::string& answer) {
     return phone_->Permission(answer);
 }
 
-std::string BluezScenarioWorld::Bluetooth(bool on) {
+engine::Result<> BluezScenarioWorld::Bluetooth(bool on) {
     Control([on](sdbus::IProxy& control) {
         control.callMethodAsync("SetRadio")
             .onInterface(kControl)
@@ -72,7 +73,7 @@ std::string BluezScenarioWorld::Bluetooth(bool on) {
     return {};
 }
 
-std::string BluezScenarioWorld::Faults(const scenario::FaultRates& rates) {
+engine::Result<> BluezScenarioWorld::Faults(const scenario::FaultRates& rates) {
     Control([rates](sdbus::IProxy& control) {
         control.callMethodAsync("Faults")
             .onInterface(kControl)
@@ -83,7 +84,7 @@ std::string BluezScenarioWorld::Faults(const scenario::FaultRates& rates) {
     return {};
 }
 
-std::string BluezScenarioWorld::Joystick(std::optional<std::array<float, 2>> axes) {
+engine::Result<> BluezScenarioWorld::Joystick(std::optional<std::array<float, 2>> axes) {
     return phone_->Joystick(axes);
 }
 

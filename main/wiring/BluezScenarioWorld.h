@@ -25,11 +25,11 @@ class BluezScenarioWorld : public scenario::ScenarioWorld {
     explicit BluezScenarioWorld(std::unique_ptr<scenario::ScenarioWorld> phone);
     ~BluezScenarioWorld() override;
 
-    std::string Toy(const scenario::Step& step) override;
-    std::string Permission(const std::string& answer) override;
-    std::string Bluetooth(bool on) override;
-    std::string Faults(const scenario::FaultRates& rates) override;
-    std::string Joystick(std::optional<std::array<float, 2>> axes) override;
+    engine::Result<> Toy(const scenario::Step& step) override;
+    engine::Result<> Permission(const std::string& answer) override;
+    engine::Result<> Bluetooth(bool on) override;
+    engine::Result<> Faults(const scenario::FaultRates& rates) override;
+    engine::Result<> Joystick(std::optional<std::array<float, 2>> axes) override;
 
   private:
     void Control(std::function<void(sdbus::IProxy&)> call);

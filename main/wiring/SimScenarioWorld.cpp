@@ -8,11 +8,11 @@
 
 namespace kelvan {
 
-std::string SimScenarioWorld::Toy(const scenario::Step& step) {
+engine::Result<> SimScenarioWorld::Toy(const scenario::Step& step) {
     return sim::ApplyToyAction(*world_, step.target, step.at[0], step.at[1], step.level);
 }
 
-std::string SimScenarioWorld::Permission(const std::string& answer) {
+engine::Result<> SimScenarioWorld::Permission(const std::string& answer) {
     using Answer = backends::ScriptedPermissions::Answer;
     Answer scripted = Answer::Grant;
     if (answer == "grant")
@@ -22,13 +22,14 @@ std::string SimScenarioWorld::Permission(const std::string& answer) {
     else if (answer == "deny_forever")
         scripted = Answer::DenyForever;
     else
-        return "unknown permission answer \"" + answer + "\"";
-    if (!permissions_) return "the desktop grants every permission itself; there is none to answer";
+        return engine::Error("unknown permission answer \"" + answer + "\"");
+    if (!permissions_)
+        return engine::Error("the desktop grants every permission itself; there is none to answer");
     permissions_->answer = scripted;
     return {};
 }
 
-std::string SimScenarioWorld::Bluetooth(bool on) {
+engine::Result<> SimScenarioWorld::Bluetooth(bool on) {
     if (on)
         world_->control().RadioOn();
     else
@@ -36,7 +37,7 @@ std::string SimScenarioWorld::Bluetooth(bool on) {
     return {};
 }
 
-std::string SimScenarioWorld::Faults(const scenario::FaultRates& rates) {
+engine::Result<> SimScenarioWorld::Faults(const scenario::FaultRates& rates) {
     sim::FaultSettings settings;
     settings.dropProbability = rates.drop;
     settings.duplicateProbability = rates.duplicate;
@@ -51,9 +52,9 @@ std::string SimScenarioWorld::Faults(const scenario::FaultRates& rates) {
 
 // Holds the pointer where the on-screen joystick reads (h, v), or lets go, through the
 // engine's input as a finger would.
-std::string SimScenarioWorld::Joystick(std::optional<std::array<float, 2>> axes) {
+engine::Result<> SimScenarioWorld::Joystick(std::optional<std::array<float, 2>> axes) {
     engine::Engine* engine = engine::Engine::Current();
-    if (!engine) return "no app is running";
+    if (!engine) return engine::Error("no app is running");
     engine::Input& input = engine->input();
     if (!axes) {
         // Also when the press is still queued for the next frame: the finger lifts after it.
@@ -61,7 +62,7 @@ std::string SimScenarioWorld::Joystick(std::optional<std::array<float, 2>> axes)
         return {};
     }
     const auto* stick = engine->FindObjectOfType<engine::Joystick>();
-    if (!stick) return "there is no on-screen joystick in this scene";
+    if (!stick) return engine::Error("there is no on-screen joystick in this scene");
     const engine::Vector2 point = stick->ScreenPointFor((*axes)[0], (*axes)[1]);
     if (input.GetPointer())
         input.PointerMove(point);

@@ -22,11 +22,11 @@ class SimScenarioWorld : public scenario::ScenarioWorld {
                      backends::ScriptedPermissions* permissions)
         : world_(std::move(world)), permissions_(permissions) {}
 
-    std::string Toy(const scenario::Step& step) override;
-    std::string Permission(const std::string& answer) override;
-    std::string Bluetooth(bool on) override;
-    std::string Faults(const scenario::FaultRates& rates) override;
-    std::string Joystick(std::optional<std::array<float, 2>> axes) override;
+    engine::Result<> Toy(const scenario::Step& step) override;
+    engine::Result<> Permission(const std::string& answer) override;
+    engine::Result<> Bluetooth(bool on) override;
+    engine::Result<> Faults(const scenario::FaultRates& rates) override;
+    engine::Result<> Joystick(std::optional<std::array<float, 2>> axes) override;
 
   private:
     std::shared_ptr<sim::VirtualWorld> world_;

@@ -114,7 +114,7 @@ class StartingFlowTestApp {
     }
     // Steps until the button can be pressed, then presses it; whether that worked.
     bool Press(std::string_view button, double maxSeconds = 15.0) {
-        return StepUntil([&] { return Usable(button); }, maxSeconds) && ui.Click(button).ok;
+        return StepUntil([&] { return Usable(button); }, maxSeconds) && ui.Click(button).ok();
     }
 
     bool Logged(std::string_view line) const {

@@ -61,16 +61,17 @@ INSTANTIATE_TEST_SUITE_P(Files, ReadWholeFileTest, ::testing::ValuesIn(kReads),
 TEST(ReplaceFileDurablyTest, ReplacesTheFileAndRemovesTheTemporaryOne) {
     TempFolder folder;
     WriteBytes(folder / "file", "old");
-    EXPECT_EQ(ReplaceFileDurably(folder / "file", folder / "file.tmp", "new", nullptr),
-              std::nullopt);
+    const auto replaced = ReplaceFileDurably(folder / "file", folder / "file.tmp", "new", nullptr);
+    EXPECT_TRUE(replaced.ok()) << replaced.error().text();
     EXPECT_EQ(ReadBytes(folder / "file"), "new");
     EXPECT_FALSE(std::filesystem::exists(folder / "file.tmp"));
 }
 
 TEST(MoveAsideTest, ReportsWhyAMissingFileCannotBeMoved) {
     TempFolder folder;
-    std::string error;
-    EXPECT_EQ(MoveAside(folder / "absent", error), std::nullopt);
+    const auto aside = MoveAside(folder / "absent");
+    ASSERT_FALSE(aside.ok());
+    const std::string& error = aside.error().text();
     EXPECT_NE(error.find("absent"), std::string::npos) << error;
     EXPECT_FALSE(std::filesystem::exists(folder / "absent.corrupt-1"));
 }

@@ -186,7 +186,7 @@ TEST_F(Layout, ATabSoundsOnlyWhenItChangesThePanel) {
                           Case{"OnDefaultButtonClicked", "expressionsWindow", true}}) {
         const std::size_t first = audio->calls().size();
         const auto clicked = ui.Click(c.tab);
-        ASSERT_TRUE(clicked) << c.tab << ": " << clicked.error;
+        ASSERT_TRUE(clicked) << c.tab << ": " << clicked.error().text();
         int toggles = 0;
         for (std::size_t i = first; i < audio->calls().size(); ++i)
             toggles += audio->calls()[i].clip == "SFX_Toggle" ? 1 : 0;

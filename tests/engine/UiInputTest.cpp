@@ -99,7 +99,7 @@ TEST_F(UiTest, ACoveredButtonCannotBeClicked) {
     popup.AddComponent<engine::Image>();
     auto result = ui.Click("Behind");
     EXPECT_FALSE(result);
-    EXPECT_NE(result.error.find("Popup"), std::string::npos) << result.error;
+    EXPECT_NE(result.error().text().find("Popup"), std::string::npos) << result.error().text();
     EXPECT_EQ(clicks, 0);
 
     popup.GetComponent<engine::Image>()->raycastTarget = false;

@@ -13,8 +13,8 @@ TEST(AppOptions, ReadsEveryOption) {
         ParseAppOptions({"--headless", "--scenario", "s.jsonl", "--trace", "-", "--data-dir",
                          "/tmp/d", "--toy-state", "/tmp/t", "--lang", "german", "--device-id",
                          "abc", "--fps", "30", "--seed", "7", "--screen", "1920x1080@440"});
-    ASSERT_TRUE(std::holds_alternative<AppOptions>(result)) << std::get<std::string>(result);
-    const auto& o = std::get<AppOptions>(result);
+    ASSERT_TRUE(result.ok()) << result.error().text();
+    const AppOptions& o = result.value();
     EXPECT_TRUE(o.headless);
     EXPECT_EQ(o.scenario, "s.jsonl");
     EXPECT_EQ(o.trace, "-");
@@ -32,8 +32,8 @@ TEST(AppOptions, ReadsEveryOption) {
 TEST(AppOptions, ReadsTheWindowOptions) {
     auto result = ParseAppOptions({"--window", "800x600", "--fullscreen", "--scenario", "s.jsonl",
                                    "--screenshot", "out.png"});
-    ASSERT_TRUE(std::holds_alternative<AppOptions>(result)) << std::get<std::string>(result);
-    const auto& o = std::get<AppOptions>(result);
+    ASSERT_TRUE(result.ok()) << result.error().text();
+    const AppOptions& o = result.value();
     EXPECT_FALSE(o.headless);
     EXPECT_EQ(o.windowWidth, 800);
     EXPECT_EQ(o.windowHeight, 600);
@@ -54,8 +54,8 @@ TEST(AppOptions, ReadsTheToyWindowOptions) {
                true,
                "toy.png"}}) {
         auto result = ParseAppOptions(c.args);
-        ASSERT_TRUE(std::holds_alternative<AppOptions>(result)) << std::get<std::string>(result);
-        const auto& o = std::get<AppOptions>(result);
+        ASSERT_TRUE(result.ok()) << result.error().text();
+        const AppOptions& o = result.value();
         EXPECT_EQ(o.toyWindow, c.toyWindow) << c.args.size();
         EXPECT_EQ(o.screenshotToy, c.screenshotToy) << c.args.size();
     }
@@ -76,8 +76,8 @@ TEST(AppOptions, ReadsTheToyBackendOptions) {
                "hci1",
                true}}) {
         auto result = ParseAppOptions(c.args);
-        ASSERT_TRUE(std::holds_alternative<AppOptions>(result)) << std::get<std::string>(result);
-        const auto& o = std::get<AppOptions>(result);
+        ASSERT_TRUE(result.ok()) << result.error().text();
+        const AppOptions& o = result.value();
         EXPECT_EQ(o.toy, c.toy) << c.args.size();
         EXPECT_EQ(o.adapter, c.adapter) << c.args.size();
         EXPECT_EQ(o.realtime, c.realtime) << c.args.size();
@@ -85,7 +85,7 @@ TEST(AppOptions, ReadsTheToyBackendOptions) {
 }
 
 TEST(AppOptions, WindowDefaultsTo1280By720) {
-    const auto o = std::get<AppOptions>(ParseAppOptions({}));
+    const auto o = ParseAppOptions({}).value();
     EXPECT_EQ(o.windowWidth, 1280);
     EXPECT_EQ(o.windowHeight, 720);
     EXPECT_FALSE(o.fullscreen);
@@ -123,9 +123,9 @@ TEST(AppOptions, BadArgumentsSayWhatIsWrong) {
           Case{{"--scenario", "s", "--no-toy-window", "--screenshot-toy", "t.png"},
                "no --no-toy-window"}}) {
         auto result = ParseAppOptions(c.args);
-        ASSERT_TRUE(std::holds_alternative<std::string>(result)) << c.args.front();
-        EXPECT_NE(std::get<std::string>(result).find(c.fragment), std::string::npos)
-            << std::get<std::string>(result);
+        ASSERT_FALSE(result.ok()) << c.args.front();
+        const std::string& error = result.error().text();
+        EXPECT_NE(error.find(c.fragment), std::string::npos) << error;
     }
 }
 
@@ -134,12 +134,10 @@ TEST(AppOptions, AnEmptyTextIsRefusedWhereAFileFolderOrNameIsNeeded) {
     for (const char* option : {"--scenario", "--trace", "--data-dir", "--toy-state", "--adapter",
                                "--lang", "--device-id", "--screenshot", "--screenshot-toy"}) {
         auto result = ParseAppOptions({option, ""});
-        ASSERT_TRUE(std::holds_alternative<std::string>(result)) << option;
-        EXPECT_NE(std::get<std::string>(result).find(std::string(option) + " needs "),
-                  std::string::npos)
-            << std::get<std::string>(result);
-        EXPECT_NE(std::get<std::string>(result).find("not an empty text"), std::string::npos)
-            << std::get<std::string>(result);
+        ASSERT_FALSE(result.ok()) << option;
+        const std::string& error = result.error().text();
+        EXPECT_NE(error.find(std::string(option) + " needs "), std::string::npos) << error;
+        EXPECT_NE(error.find("not an empty text"), std::string::npos) << error;
     }
 }
 

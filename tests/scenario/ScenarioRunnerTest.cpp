@@ -15,16 +15,18 @@ using namespace kelvan::scenario;
 // Records what the steps asked of the world.
 struct RecordingWorld : ScenarioWorld {
     std::vector<std::string> calls;
-    std::string Toy(const Step& s) override { return Note("toy " + s.target); }
-    std::string Permission(const std::string& a) override { return Note("permission " + a); }
-    std::string Bluetooth(bool on) override { return Note(on ? "bluetooth on" : "bluetooth off"); }
-    std::string Faults(const FaultRates& r) override {
+    engine::Result<> Toy(const Step& s) override { return Note("toy " + s.target); }
+    engine::Result<> Permission(const std::string& a) override { return Note("permission " + a); }
+    engine::Result<> Bluetooth(bool on) override {
+        return Note(on ? "bluetooth on" : "bluetooth off");
+    }
+    engine::Result<> Faults(const FaultRates& r) override {
         return Note("faults " + std::to_string(r.drop));
     }
-    std::string Joystick(std::optional<std::array<float, 2>> a) override {
+    engine::Result<> Joystick(std::optional<std::array<float, 2>> a) override {
         return Note(a ? "stick" : "release");
     }
-    std::string Note(std::string c) {
+    engine::Result<> Note(std::string c) {
         calls.push_back(std::move(c));
         return {};
     }

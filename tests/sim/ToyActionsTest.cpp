@@ -34,7 +34,8 @@ TEST(ToyActions, EachNamedActionReachesTheToy) {
     };
     for (const ActionCase& c : cases) {
         sim::VirtualWorld world;
-        EXPECT_EQ(sim::ApplyToyAction(world, c.action, c.x, c.y, c.level), "") << c.action;
+        const auto done = sim::ApplyToyAction(world, c.action, c.x, c.y, c.level);
+        EXPECT_TRUE(done.ok()) << c.action << ": " << done.error().text();
         world.Step(0.1);
         EXPECT_TRUE(c.holds(world)) << c.action << " " << c.level;
     }
@@ -42,7 +43,9 @@ TEST(ToyActions, EachNamedActionReachesTheToy) {
 
 TEST(ToyActions, AnUnknownActionIsRefusedByName) {
     sim::VirtualWorld world;
-    EXPECT_EQ(sim::ApplyToyAction(world, "juggle", 0, 0, 0), "unknown toy action \"juggle\"");
+    const auto refused = sim::ApplyToyAction(world, "juggle", 0, 0, 0);
+    ASSERT_FALSE(refused.ok());
+    EXPECT_EQ(refused.error().text(), "unknown toy action \"juggle\"");
 }
 
 }  // namespace

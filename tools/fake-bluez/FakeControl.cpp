@@ -14,9 +14,12 @@ FakeControl::FakeControl(sdbus::IConnection& connection, FakeBluez& fake)
     auto& o = *object_;
     o.registerMethod("Toy")
         .onInterface(kInterface)
-        .implementedAs([this](const std::string& action, double x, double y, double level) {
-            return sim::ApplyToyAction(fake_.world(), action, x, y, level);
-        });
+        .implementedAs(
+            [this](const std::string& action, double x, double y, double level) -> std::string {
+                // The bus answer: empty when done, else the refusal.
+                const auto done = sim::ApplyToyAction(fake_.world(), action, x, y, level);
+                return done ? std::string() : done.error().text();
+            });
     o.registerMethod("SetRadio").onInterface(kInterface).implementedAs([this](bool on) {
         fake_.SetRadio(on);
     });

@@ -20,7 +20,7 @@ struct LayerException {
 class LayerTable {
   public:
     // Reads the table's text; nothing on a malformed line, with its number and fault in error.
-    static std::optional<LayerTable> Parse(std::string_view text, std::string& error);
+    [[nodiscard]] static std::optional<LayerTable> Parse(std::string_view text, std::string& error);
 
     // The folder of the table that holds a repository path (the longest that does); empty when
     // none does.

@@ -11,8 +11,9 @@ namespace kelvan {
 // setting in the app's settings file, such as the analytics endpoint and app key, while the app
 // is not running. Values are never printed. Returns 0 done, 1 the file could not be written,
 // 2 bad arguments (one line on err each time).
-int RunSettings(std::span<const std::string_view> args, const std::filesystem::path& defaultFile,
-                std::ostream& out, std::ostream& err);
+[[nodiscard]] int RunSettings(std::span<const std::string_view> args,
+                              const std::filesystem::path& defaultFile, std::ostream& out,
+                              std::ostream& err);
 
 // The usage text.
 const char* SettingsUsage();

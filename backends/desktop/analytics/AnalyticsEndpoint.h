@@ -15,8 +15,8 @@ struct AnalyticsEndpoint {
 };
 
 // The endpoint of the text, or nothing with the reason in problem.
-std::optional<AnalyticsEndpoint> ParseAnalyticsEndpoint(std::string_view text,
-                                                        std::string& problem);
+[[nodiscard]] std::optional<AnalyticsEndpoint> ParseAnalyticsEndpoint(std::string_view text,
+                                                                      std::string& problem);
 
 // What a log line may show of an endpoint that could not be parsed: its scheme at most.
 std::string RedactUnusableEndpoint(std::string_view text);

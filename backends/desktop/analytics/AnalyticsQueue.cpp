@@ -5,11 +5,11 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <optional>
 #include <string_view>
 #include <system_error>
 #include <utility>
 
+#include "backends/common/WriteAll.h"
 #include "backends/desktop/DurableFile.h"
 
 namespace backends {
@@ -34,18 +34,6 @@ std::string Label(const Json& record) {
     return label;
 }
 
-bool WriteAll(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t written = ::write(fd, bytes.data(), bytes.size());
-        if (written < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        bytes.remove_prefix(static_cast<std::size_t>(written));
-    }
-    return true;
-}
-
 std::filesystem::path TemporaryFor(const std::filesystem::path& file) {
     std::filesystem::path temporary = file;
     temporary += ".tmp";
@@ -68,14 +56,14 @@ void AnalyticsQueue::Load() {
     using Status = FileContents::Status;
     if (contents.status == Status::Missing) return;
     if (contents.status != Status::Read) {
-        std::string error;
-        if (MoveAside(file_, error)) {
+        if (const auto aside = MoveAside(file_)) {
             report_(engine::LogLevel::Warning,
                     "Analytics: the queue file was set aside unread (" + contents.error + ")");
         } else {
             memoryOnly_ = true;
             report_(engine::LogLevel::Error, "Analytics: the queue file can be neither read (" +
-                                                 contents.error + ") nor set aside (" + error +
+                                                 contents.error + ") nor set aside (" +
+                                                 aside.error().text() +
                                                  "); records are kept in memory only");
         }
         return;
@@ -206,9 +194,10 @@ void AnalyticsQueue::Rewrite() {
         bytes += record.line;
         bytes += '\n';
     }
-    if (auto error = ReplaceFileDurably(file_, TemporaryFor(file_), bytes, {})) {
+    if (const auto replaced = ReplaceFileDurably(file_, TemporaryFor(file_), bytes, {});
+        !replaced) {
         mustRewrite_ = true;
-        ReportWriteFailure(*error);
+        ReportWriteFailure(replaced.error().text());
         return;
     }
     mustRewrite_ = false;

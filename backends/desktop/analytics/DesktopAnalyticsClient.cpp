@@ -1,6 +1,5 @@
 #include "backends/desktop/analytics/DesktopAnalyticsClient.h"
 
-#include <charconv>
 #include <cstdio>
 #include <ctime>
 #include <system_error>
@@ -9,6 +8,7 @@
 
 #include "backends/desktop/analytics/CurlBatchPoster.h"
 #include "engine/Log.h"
+#include "engine/ValueText.h"
 
 namespace backends {
 
@@ -33,10 +33,7 @@ std::string BatchBody(const AnalyticsQueue::Batch& batch) {
 }
 
 std::string SecondsText(std::chrono::milliseconds wait) {
-    char text[32];
-    const auto end =
-        std::to_chars(text, text + sizeof text, static_cast<double>(wait.count()) / 1000.0);
-    return std::string(text, end.ptr);
+    return engine::NumberText(static_cast<double>(wait.count()) / 1000.0);
 }
 
 }  // namespace

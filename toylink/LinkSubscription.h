@@ -5,6 +5,7 @@
 #include "engine/Engine.h"
 #include "engine/Event.h"
 #include "engine/Weak.h"
+#include "engine/WeakObject.h"
 #include "toylink/BLEManager.h"
 
 namespace kelvan {
@@ -12,11 +13,6 @@ namespace kelvan {
 // The toy link if one lives in the engine; never makes one (a widget must not bring up a link).
 inline BLEManager* ExistingLink(engine::Engine& engine) {
     return engine.FindObjectOfType<BLEManager>(true);
-}
-
-template <typename T>
-engine::Weak<T> WeakRef(T* component) {
-    return component ? engine::Weak<T>(component, component->lifeToken()) : engine::Weak<T>();
 }
 
 // One subscription to an event of the toy link, dropped again safely even when the link went
@@ -36,7 +32,7 @@ class LinkSubscription {
     void Subscribe(BLEManager* link, Handler handler) {
         Reset();
         if (!link) return;
-        link_ = WeakRef(link);
+        link_ = engine::WeakRef(link);
         id_ = (link->*event_).Subscribe(std::move(handler));
     }
     void Reset() {
