@@ -17,7 +17,8 @@ void Loader::Awake() {
     // manager loads its voice lines in the current language.
     if (!engine().FindObjectOfType<LocalizationManager>(true))
         engine().CreateObject("LocalizationManager").AddComponent<LocalizationManager>();
-    if (!engine().FindObjectOfType<AudioManager>(true)) engine().CreateObject("AudioManager").AddComponent<AudioManager>();
+    if (!engine().FindObjectOfType<AudioManager>(true))
+        engine().CreateObject("AudioManager").AddComponent<AudioManager>();
     engine().CreateObject("GameManager").AddComponent<GameManager>();
 }
 

@@ -6,16 +6,16 @@ namespace {
 
 // A component with a little per-frame work, like a typical controller.
 class Spinner : public engine::Component {
-public:
+  public:
     float angle = 0;
 
-protected:
+  protected:
     void Update(float deltaTime) override { angle += 90.0f * deltaTime; }
 };
 
 // A component whose routine waits a frame, then a short time, forever.
 class Pulser : public engine::Component {
-public:
+  public:
     int beats = 0;
     engine::Routine Pulse() {
         for (;;) {
@@ -25,7 +25,7 @@ public:
         }
     }
 
-protected:
+  protected:
     void Start() override { StartRoutine("Pulse", Pulse()); }
 };
 
@@ -35,10 +35,12 @@ void BM_HeadlessFrame(benchmark::State& state) {
     for (int i = 0; i < 100; ++i) {
         auto& root = engine.CreateObject("Root" + std::to_string(i));
         root.AddComponent<Pulser>();
-        for (int j = 0; j < 9; ++j) engine.CreateObject("Child", &root).AddComponent<Spinner>();
+        for (int j = 0; j < 9; ++j)
+            engine.CreateObject("Child", &root).AddComponent<Spinner>();
     }
     engine.StepFrames(2);
-    for (auto _ : state) engine.Frame(1.0 / 60);
+    for (auto _ : state)
+        engine.Frame(1.0 / 60);
     state.counters["routines"] = static_cast<double>(engine.routines().RunningCount());
 }
 BENCHMARK(BM_HeadlessFrame)->Unit(benchmark::kMicrosecond);
@@ -48,7 +50,8 @@ void BM_RoutineStartAndFinish(benchmark::State& state) {
     engine::Engine engine;
     auto& pulser = engine.CreateObject("P").AddComponent<Pulser>();
     auto once = []() -> engine::Routine { co_return; };
-    for (auto _ : state) benchmark::DoNotOptimize(pulser.StartRoutine(once()));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(pulser.StartRoutine(once()));
 }
 BENCHMARK(BM_RoutineStartAndFinish);
 

@@ -16,18 +16,19 @@ namespace platform {
 // "Bluetooth LE Powered Off", "Failed to write characteristic" and
 // "Failed to set characteristic notification".
 class BleCentral {
-public:
+  public:
     using Bytes = std::vector<std::uint8_t>;
     using AddressCallback = std::function<void(const std::string& address)>;
     using ErrorCallback = std::function<void(const std::string& error)>;
     using FoundCallback = std::function<void(const std::string& address, const std::string& name)>;
-    using AdvertisementCallback = std::function<void(const std::string& address, const std::string& name,
-                                                     int rssi, const Bytes& advertisement)>;
-    using ServiceCallback = std::function<void(const std::string& address, const std::string& service)>;
-    using CharacteristicCallback = std::function<void(const std::string& address, const std::string& service,
-                                                      const std::string& characteristic)>;
-    using NotificationCallback = std::function<void(const std::string& address, const std::string& characteristic,
-                                                    const Bytes& data)>;
+    using AdvertisementCallback = std::function<void(
+        const std::string& address, const std::string& name, int rssi, const Bytes& advertisement)>;
+    using ServiceCallback =
+        std::function<void(const std::string& address, const std::string& service)>;
+    using CharacteristicCallback = std::function<void(
+        const std::string& address, const std::string& service, const std::string& characteristic)>;
+    using NotificationCallback = std::function<void(
+        const std::string& address, const std::string& characteristic, const Bytes& data)>;
     using WrittenCallback = std::function<void(const std::string& characteristic)>;
 
     virtual ~BleCentral() = default;
@@ -43,7 +44,8 @@ public:
     // local name. An empty service list means no filter; clearPeripheralList forgets the
     // devices found by earlier scans first.
     virtual void ScanForPeripheralsWithServices(const std::vector<std::string>& serviceUUIDs,
-                                                FoundCallback onFound, AdvertisementCallback onAdvertisement,
+                                                FoundCallback onFound,
+                                                AdvertisementCallback onAdvertisement,
                                                 bool clearPeripheralList, bool allRecordTypes) = 0;
     virtual void StopScan() = 0;
 
@@ -51,21 +53,24 @@ public:
     // characteristic of each discovered service, onDisconnected whenever the link drops for
     // any reason. onService may be empty.
     virtual void ConnectToPeripheral(const std::string& address, AddressCallback onConnected,
-                                     ServiceCallback onService, CharacteristicCallback onCharacteristic,
+                                     ServiceCallback onService,
+                                     CharacteristicCallback onCharacteristic,
                                      AddressCallback onDisconnected) = 0;
     // Closes the link; onDisconnected once it is closed.
-    virtual void DisconnectPeripheral(const std::string& address, AddressCallback onDisconnected) = 0;
+    virtual void DisconnectPeripheral(const std::string& address,
+                                      AddressCallback onDisconnected) = 0;
 
     // Each notification arrives as one byte array, in order.
     virtual void SubscribeCharacteristic(const std::string& address, const std::string& service,
-                                         const std::string& characteristic, NotificationCallback onNotification) = 0;
+                                         const std::string& characteristic,
+                                         NotificationCallback onNotification) = 0;
     virtual void UnSubscribeCharacteristic(const std::string& address, const std::string& service,
                                            const std::string& characteristic) = 0;
 
     // Writes the first `length` bytes of data as one write; onWritten once it went out.
     virtual void WriteCharacteristic(const std::string& address, const std::string& service,
-                                     const std::string& characteristic, const Bytes& data, int length,
-                                     bool withResponse, WrittenCallback onWritten) = 0;
+                                     const std::string& characteristic, const Bytes& data,
+                                     int length, bool withResponse, WrittenCallback onWritten) = 0;
 
     // Writes a line of the plug-in's own to the device log.
     virtual void Log(const std::string& text) = 0;

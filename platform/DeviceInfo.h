@@ -6,7 +6,7 @@ namespace platform {
 
 // Facts about the device: its unique identifier and the system's language.
 class DeviceInfo {
-public:
+  public:
     virtual ~DeviceInfo() = default;
     virtual std::string DeviceUniqueIdentifier() const = 0;
     // The system language's English name, e.g. "English", "French".

@@ -9,10 +9,11 @@ namespace platform {
 // floats). A key holds one value of one type; setting it with another type replaces it.
 // Reading a missing key, or a key of another type, gives the default.
 class SettingsStore {
-public:
+  public:
     virtual ~SettingsStore() = default;
 
-    virtual std::string GetString(std::string_view key, std::string_view defaultValue = {}) const = 0;
+    virtual std::string GetString(std::string_view key,
+                                  std::string_view defaultValue = {}) const = 0;
     virtual int GetInt(std::string_view key, int defaultValue = 0) const = 0;
     virtual float GetFloat(std::string_view key, float defaultValue = 0.0f) const = 0;
 

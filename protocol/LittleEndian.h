@@ -17,7 +17,8 @@ inline std::optional<std::uint32_t> readLEValue(std::span<const std::uint8_t> da
     const auto count = static_cast<std::size_t>(numBytes);
     if (start > data.size() || count > data.size() - start) return std::nullopt;
     std::uint32_t value = 0;
-    for (std::size_t i = 0; i < count; ++i) value |= static_cast<std::uint32_t>(data[start + i]) << (8 * i);
+    for (std::size_t i = 0; i < count; ++i)
+        value |= static_cast<std::uint32_t>(data[start + i]) << (8 * i);
     return value;
 }
 

@@ -96,7 +96,8 @@ engine::Routine IntroVideoController::PlayVideo() {
     SetShown(loadingScreenBackground, false);
     videoTexture_ = videoPlayer_->Texture();
     if (videoRawImage)
-        if (auto* display = videoRawImage->GetComponent<engine::Image>()) display->texture = videoTexture_;
+        if (auto* display = videoRawImage->GetComponent<engine::Image>())
+            display->texture = videoTexture_;
     SetShown(videoGO, true);
     videoPlayer_->Play();
     if (AudioSource* voice = voiceTrack_.get()) voice->Play();

@@ -23,7 +23,8 @@ void ScriptedPermissions::GrantNow(std::string_view permission) {
 void ScriptedPermissions::Remember() const {
     if (remembered_.empty()) return;
     std::ofstream out(remembered_, std::ios::trunc);
-    for (const auto& p : granted_) out << p << '\n';
+    for (const auto& p : granted_)
+        out << p << '\n';
 }
 
 namespace {

@@ -4,8 +4,8 @@
 #include <map>
 #include <span>
 #include <string>
-#include <vector>
 #include <string_view>
+#include <vector>
 
 #include "engine/Event.h"
 #include "engine/Weak.h"
