@@ -89,13 +89,18 @@ TEST(DefaultSettingsPathEnvironmentTest, FallsBackToTheHomeFolder) {
 // Without HOME, the home folder comes from the user database, as a shell would find it.
 TEST(DefaultSettingsPathEnvironmentTest, WithoutHomeTakesTheAccountsHomeFolder) {
     const passwd* account = ::getpwuid(::getuid());
-    if (!account || !account->pw_dir || account->pw_dir[0] != '/')
-        GTEST_SKIP() << "this account has no home folder in the user database";
-    const std::filesystem::path accountHome = account->pw_dir;
+    const bool named = account && account->pw_dir && account->pw_dir[0] == '/';
+    const std::filesystem::path accountHome = named ? account->pw_dir : "";
     ScopedEnvironment dataHome("XDG_DATA_HOME", "");
     ScopedEnvironment home("HOME", "");
-    EXPECT_EQ(DefaultDataFolder(), accountHome / ".local/share/kelvan");
-    EXPECT_EQ(DefaultSettingsPath(), accountHome / ".local/share/kelvan/settings");
+    if (named) {
+        EXPECT_EQ(DefaultDataFolder(), accountHome / ".local/share/kelvan");
+        EXPECT_EQ(DefaultSettingsPath(), accountHome / ".local/share/kelvan/settings");
+    } else {
+        // An account the user database gives no home folder has no default data folder.
+        EXPECT_EQ(DefaultDataFolder(), std::filesystem::path());
+        EXPECT_EQ(DefaultSettingsPath(), std::filesystem::path());
+    }
 }
 
 }  // namespace
