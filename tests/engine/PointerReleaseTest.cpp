@@ -9,29 +9,13 @@
 #include "engine/PointerHandlers.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Joystick.h"
+#include "tests/support/PointerJournal.h"
 
 namespace {
 
 using engine::Vector2;
 
-// Writes every pointer event it handles into a journal.
-class PointerJournal : public engine::Component,
-                       public engine::PointerDownHandler,
-                       public engine::PointerUpHandler,
-                       public engine::PointerClickHandler,
-                       public engine::DragHandler {
-  public:
-    explicit PointerJournal(std::vector<std::string>& journal) : journal_(journal) {}
-    void OnPointerDown(const engine::PointerEventData&) override { journal_.push_back("down"); }
-    void OnPointerUp(const engine::PointerEventData&) override { journal_.push_back("up"); }
-    void OnPointerClick(const engine::PointerEventData&) override { journal_.push_back("click"); }
-    void OnBeginDrag(const engine::PointerEventData&) override { journal_.push_back("begin"); }
-    void OnDrag(const engine::PointerEventData&) override { journal_.push_back("drag"); }
-    void OnEndDrag(const engine::PointerEventData&) override { journal_.push_back("end"); }
-
-  private:
-    std::vector<std::string>& journal_;
-};
+using testsupport::PointerJournal;
 
 // A pad over the whole screen that journals its pointer events, and a joystick, both on an
 // object that outlives scene loads, so that what a load does to a press can be seen.

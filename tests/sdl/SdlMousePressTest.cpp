@@ -11,28 +11,12 @@
 #include "engine/Engine.h"
 #include "engine/PointerHandlers.h"
 #include "engine/ui/Image.h"
+#include "tests/support/PointerJournal.h"
 
 namespace sdltest {
 namespace {
 
-// Writes the press events that reach an object covering the whole screen.
-class PadJournal : public engine::Component,
-                   public engine::PointerDownHandler,
-                   public engine::PointerUpHandler,
-                   public engine::PointerClickHandler,
-                   public engine::DragHandler {
-  public:
-    explicit PadJournal(std::vector<std::string>& journal) : journal_(journal) {}
-    void OnPointerDown(const engine::PointerEventData&) override { journal_.push_back("down"); }
-    void OnPointerUp(const engine::PointerEventData&) override { journal_.push_back("up"); }
-    void OnPointerClick(const engine::PointerEventData&) override { journal_.push_back("click"); }
-    void OnBeginDrag(const engine::PointerEventData&) override { journal_.push_back("begin"); }
-    void OnDrag(const engine::PointerEventData&) override { journal_.push_back("drag"); }
-    void OnEndDrag(const engine::PointerEventData&) override { journal_.push_back("end"); }
-
-  private:
-    std::vector<std::string>& journal_;
-};
+using PadJournal = testsupport::PointerJournal;
 
 struct WindowDeleter {
     void operator()(SDL_Window* w) const { SDL_DestroyWindow(w); }
