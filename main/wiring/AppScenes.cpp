@@ -7,6 +7,7 @@
 #include "drive/BuddyControlScene.h"
 #include "engine/Engine.h"
 #include "menus/MainMenuScene.h"
+#include "menus/PlayMenuScene.h"
 #include "pairing/PairingScene.h"
 #include "video/IntroVideoScene.h"
 
@@ -19,6 +20,7 @@ void RegisterAppScenes(engine::Engine& engine) {
     engine.RegisterScene(std::string(SceneNames::PairingScene), &BuildPairingScene);
     engine.RegisterScene(std::string(SceneNames::LoadingScene), &BuildLoadingScene);
     engine.RegisterScene(std::string(SceneNames::MainMenuScene), &BuildMainMenuScene);
+    engine.RegisterScene(std::string(SceneNames::PlayMenuScene), &BuildPlayMenuScene);
     engine.RegisterScene(std::string(SceneNames::BuddyControlScene), &BuildBuddyControlScene);
 }
 
