@@ -175,6 +175,14 @@ std::vector<ScreenState> MakeStates() {
                       {"bleNotConnected", "OnTutorialButtonClicked"},
                       {"bleConnected", "toyNotDetectedPopup"},
                       true});
+    states.push_back({"PlayMenu",
+                      kMenuWithToy + R"(
+{"click": "MainMenu_PlayBTN"}
+{"until": "scene", "scene": "PlayMenuScene", "timeout": 5}
+{"wait": 2})",
+                      {"PlayMenu_HotAndColdBTN", "OnBackButtonClicked", "PlayMenuCanvas/Title"},
+                      {},
+                      true});
     states.push_back({"NotConnectedPopup",
                       kMenuWithoutToy + R"(
 {"click": "MainMenu_BuddyControlBTN"}
