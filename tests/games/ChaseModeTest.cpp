@@ -122,3 +122,31 @@ TEST_F(ChaseTest, ASecondChaseOfTheSameGameInheritsTheFlag) {
 }
 
 }  // namespace
+
+namespace {
+
+// Without a link the logic still keeps its own state, and brings up no link of its own.
+TEST(BallLogicWithoutALink, RunsEveryOperationAndKeepsItsOwnState) {
+    engine::Engine engine;
+    auto& logic = engine.CreateObject("Logic").AddComponent<kelvan::GenericBallLogic>();
+    engine.StepFrames(1);
+    logic.OnFake_IR_CENTER();
+    logic.CheckIRState();
+    EXPECT_EQ(logic.gameirstate, GameIRState::GameIRState_IRCENTER);
+    logic.BX_SetLED();
+    logic.BX_LEDOFF();
+    EXPECT_FALSE(logic.CheckCollisionGesture());
+    EXPECT_FALSE(logic.CheckPauseGesture());
+    logic.BX_ResetSpeedTilt();
+    logic.BX_ChaseMode_Start();
+    logic.seenagainflag = 1;
+    engine.StepFrames(1);
+    EXPECT_FALSE(logic.BX_ChaseMode_WaitToTakeControlBack());
+    logic.SeenBallLogic();
+    EXPECT_EQ(logic.BallFoundState, 1);
+    logic.GenericBallLogic_Reset();
+    EXPECT_EQ(logic.BallFoundState, 0);
+    EXPECT_EQ(engine.FindObjectOfType<kelvan::BLEManager>(true), nullptr);
+}
+
+}  // namespace
