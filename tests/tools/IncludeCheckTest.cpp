@@ -133,11 +133,11 @@ TEST_F(FixtureTree, BuildTreesAndHiddenFoldersAreLeftOut) {
 
 TEST_F(FixtureTree, ASourceInAFolderWithoutARuleFails) {
     WriteDownwardTree();
-    Write("games/BallGame.cpp", "#include \"engine/Engine.h\"\n");
+    Write("attic/BallGame.cpp", "#include \"engine/Engine.h\"\n");
     Write("Stray.cpp", "\n");
     EXPECT_EQ(Described(CheckTree(table, root.Path())),
               (std::vector<std::string>{"Stray.cpp: the file is in no folder of the layer table",
-                                        "games/BallGame.cpp: the file is in no folder of the layer "
+                                        "attic/BallGame.cpp: the file is in no folder of the layer "
                                         "table"}));
 }
 

@@ -1,0 +1,54 @@
+#include "engine/Engine.h"
+#include "games/GenericBallLogic.h"
+#include "toylink/LinkSubscription.h"
+
+// The hand-over of the toy to its own ball chase, and the seen-ball check beside it.
+
+namespace kelvan {
+
+void GenericBallLogic::BX_ChaseMode_Start() {
+    BLEManager* link = Link();
+    BXSeenTimer = 0.0f;
+    if (link) link->ChaseModeFoundBall = false;
+    BXSeenTimerMax = CHASE_TIME_LIMIT;
+    // Without the keep-alive the toy leaves app control and chases the ball by itself.
+    if (link) link->isStayingInAppMode = false;
+    gameirstate = GameIRState::GameIRState_NONE;
+    if (link) link->ExitAppMode();
+}
+
+bool GenericBallLogic::BX_ChaseMode_WaitToTakeControlBack() {
+    BLEManager* link = Link();
+    if (link) link->RequestChaseModeState();
+    if (gameirstate != GameIRState::GameIRState_NONE) BXSeenTimer = 0.0f;
+    BXSeenTimer += FrameTime();
+    const bool toyFoundBall = link && link->ChaseModeFoundBall;
+    if (BXSeenTimer <= BXSeenTimerMax && !toyFoundBall && !nofindballduringuserinput) return false;
+
+    if (toyFoundBall) BallFoundState = 1;
+    if (link) {
+        link->ChaseModeFoundBall = false;
+        link->isStayingInAppMode = true;
+    }
+    BXSeenTimer = 0.0f;
+    return true;
+}
+
+bool GenericBallLogic::SeenBallLogic() {
+    // The chase check has added this frame's time already, so the timer runs at twice the
+    // frame rate while a chase lasts: the 1 s window below spans about half a second.
+    BXSeenTimer += FrameTime();
+    if (gameirstate == GameIRState::GameIRState_IRCENTER) {
+        BXSeenTimer = 0.0f;
+        seenagainflag = 1;
+    }
+    // Seen straight ahead and then gone from both receivers at once: the toy is at the ball.
+    if (seenagainflag == 1 && gameirstate == GameIRState::GameIRState_NONE &&
+        BXSeenTimer < SEEN_AGAIN_LIMIT) {
+        BallFoundState = 1;
+        if (BLEManager* link = Link()) link->isStayingInAppMode = true;
+    }
+    return false;
+}
+
+}  // namespace kelvan
