@@ -7,13 +7,12 @@
 #include "app/SceneKit.h"
 #include "engine/Engine.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "menus/AnimateMenuController.h"
 #include "menus/MainMenuController.h"
 #include "menus/MenuPanelController.h"
-#include "ui/ScrollSnap.h"
+#include "menus/MenuPanelRow.h"
 
 namespace kelvan {
 
@@ -96,32 +95,10 @@ void BuildPanel(engine::GameObject& row, const PanelLayout& layout, Handle contr
 }
 
 AnimateMenuController& BuildPanelRow(engine::GameObject& canvas, Handle controller) {
-    engine::Engine& engine = canvas.engine();
-    auto& zoom = engine.CreateObject("animateMenuController", &canvas);
-    zoom.rectTransform().Stretch();
-    auto& animate = zoom.AddComponent<AnimateMenuController>();
-    auto& menu = engine.CreateObject("menu", &zoom);
-    menu.rectTransform().Stretch();
-    auto& group = menu.AddComponent<engine::CanvasGroup>();
-    // Hidden until the menu zooms in.
-    group.alpha = 0.0f;
-    animate.SetMenu(&group);
-
-    auto& viewport = engine.CreateObject("ScrollSnap", &menu);
-    auto& rowRect = viewport.rectTransform();
-    rowRect.anchorMin = {0.0f, 0.5f};
-    rowRect.anchorMax = {1.0f, 0.5f};
-    rowRect.anchoredPosition = kRowPosition;
-    rowRect.sizeDelta = {0.0f, kRowHeight};
-    // Clear, but it takes the drags that go between the panels.
-    viewport.AddComponent<engine::Image>().color = engine::Color::Clear();
-    auto& snap = viewport.AddComponent<ScrollSnap>();
-    snap.panelSpacing = kPanelSpacing;
-    auto& row = engine.CreateObject("Content", &viewport);
-    snap.SetContent(&row);
+    const MenuPanelRow row = BuildMenuPanelRow(canvas, kRowPosition, kRowHeight, kPanelSpacing);
     for (const PanelLayout& layout : kPanels)
-        BuildPanel(row, layout, controller);
-    return animate;
+        BuildPanel(row.content, layout, controller);
+    return row.animate;
 }
 
 engine::GameObject& BuildPopup(engine::GameObject& canvas, std::string name, std::string headKey,
