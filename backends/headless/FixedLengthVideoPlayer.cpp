@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "backends/common/TrackedVideoPlayer.h"
 #include "engine/Log.h"
 
 namespace backends {
@@ -85,25 +86,6 @@ FixedLengthVideoPlayer::TextureId FixedLengthVideoPlayer::Texture() const {
     return IsPrepared() ? texture_ : 0;
 }
 
-// A player that is listed in its factory's registry for as long as it lives.
-class FixedLengthVideoPlayerFactory::TrackedPlayer : public FixedLengthVideoPlayer {
-  public:
-    TrackedPlayer(Clock clock, std::shared_ptr<const FixedLengthVideoCatalogue> catalogue,
-                  TextureId texture, std::shared_ptr<Registry> registry)
-        : FixedLengthVideoPlayer(std::move(clock), std::move(catalogue), texture),
-          registry_(std::move(registry)),
-          texture_(texture) {
-        (*registry_)[texture_] = this;
-    }
-    ~TrackedPlayer() override { registry_->erase(texture_); }
-    TrackedPlayer(const TrackedPlayer&) = delete;
-    TrackedPlayer& operator=(const TrackedPlayer&) = delete;
-
-  private:
-    std::shared_ptr<Registry> registry_;
-    TextureId texture_;
-};
-
 FixedLengthVideoPlayerFactory::FixedLengthVideoPlayerFactory(FixedLengthVideoPlayer::Clock clock,
                                                              FixedLengthVideo defaultVideo)
     : clock_(std::move(clock)), catalogue_(std::make_shared<FixedLengthVideoCatalogue>()) {
@@ -119,7 +101,8 @@ void FixedLengthVideoPlayerFactory::SetDefaultVideo(FixedLengthVideo video) {
 }
 
 std::unique_ptr<platform::VideoPlayer> FixedLengthVideoPlayerFactory::CreatePlayer() {
-    return std::make_unique<TrackedPlayer>(clock_, catalogue_, ++lastTexture_, players_);
+    return std::make_unique<TrackedVideoPlayer<FixedLengthVideoPlayer, Registry>>(
+        players_, ++lastTexture_, clock_, catalogue_);
 }
 
 const FixedLengthVideoPlayer* FixedLengthVideoPlayerFactory::PlayerFor(

@@ -81,7 +81,6 @@ class FixedLengthVideoPlayerFactory : public platform::VideoPlayerFactory {
     const FixedLengthVideoPlayer* PlayerFor(platform::VideoPlayer::TextureId texture) const;
 
   private:
-    class TrackedPlayer;
     using Registry = std::map<platform::VideoPlayer::TextureId, const FixedLengthVideoPlayer*>;
 
     FixedLengthVideoPlayer::Clock clock_;

@@ -1,32 +1,16 @@
 #include "backends/sdl/FfmpegVideoPlayerFactory.h"
 
+#include "backends/common/TrackedVideoPlayer.h"
+
 namespace backends {
-
-// A player that is listed in its factory's registry for as long as it lives.
-class FfmpegVideoPlayerFactory::TrackedPlayer : public FfmpegVideoPlayer {
-  public:
-    TrackedPlayer(FfmpegVideoPlayer::Clock clock, const engine::Resources& resources,
-                  TextureId texture, std::shared_ptr<Registry> registry)
-        : FfmpegVideoPlayer(std::move(clock), resources, texture),
-          registry_(std::move(registry)),
-          texture_(texture) {
-        (*registry_)[texture_] = this;
-    }
-    ~TrackedPlayer() override { registry_->erase(texture_); }
-    TrackedPlayer(const TrackedPlayer&) = delete;
-    TrackedPlayer& operator=(const TrackedPlayer&) = delete;
-
-  private:
-    std::shared_ptr<Registry> registry_;
-    TextureId texture_;
-};
 
 FfmpegVideoPlayerFactory::FfmpegVideoPlayerFactory(FfmpegVideoPlayer::Clock clock,
                                                    const engine::Resources& resources)
     : clock_(std::move(clock)), resources_(resources), players_(std::make_shared<Registry>()) {}
 
 std::unique_ptr<platform::VideoPlayer> FfmpegVideoPlayerFactory::CreatePlayer() {
-    return std::make_unique<TrackedPlayer>(clock_, resources_, ++lastTexture_, players_);
+    return std::make_unique<TrackedVideoPlayer<FfmpegVideoPlayer, Registry>>(
+        players_, ++lastTexture_, clock_, resources_);
 }
 
 FfmpegVideoPlayer* FfmpegVideoPlayerFactory::PlayerFor(

@@ -18,7 +18,6 @@ class FfmpegVideoPlayerFactory : public platform::VideoPlayerFactory {
     FfmpegVideoPlayer* PlayerFor(platform::VideoPlayer::TextureId texture) const;
 
   private:
-    class TrackedPlayer;
     using Registry = std::map<platform::VideoPlayer::TextureId, FfmpegVideoPlayer*>;
 
     FfmpegVideoPlayer::Clock clock_;
