@@ -4,6 +4,7 @@
 #include <typeinfo>
 
 #include "engine/Engine.h"
+#include "engine/WeakObject.h"
 #include "toylink/LinkSubscription.h"
 
 namespace kelvan {
@@ -36,7 +37,12 @@ const GenericBallLogic& GenericBallLogic::Shared() const {
 }
 
 BLEManager* GenericBallLogic::Link() const {
-    return ExistingLink(engine());
+    // Looking the link up walks every object, and a game frame needs it several times.
+    BLEManager* link = link_.get();
+    if (link && !link->gameObject().IsBeingDestroyed()) return link;
+    link = ExistingLink(engine());
+    link_ = engine::WeakRef(link);
+    return link;
 }
 
 float GenericBallLogic::FrameTime() const {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/Component.h"
+#include "engine/Weak.h"
 
 namespace kelvan {
 
@@ -106,6 +107,8 @@ class GenericBallLogic : public engine::Component {
 
   private:
     void SetFakeIR(GameIRState state);
+
+    mutable engine::Weak<BLEManager> link_;
 };
 
 }  // namespace kelvan
