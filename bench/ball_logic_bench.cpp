@@ -56,6 +56,8 @@ void BM_FindTheBallSearchFrame(benchmark::State& state) {
     if (state.range(0) == 2) hook.SetEnabled(false);
     engine.StepFrames(2);
     logic.StartSearching();
+    using State = kelvan::FindTheBallLogic::GameState;
+    double sweeping = 0;
     for (auto _ : state) {
         // Past a chase or a find, back to the sweep: the search is what is measured.
         if (logic.state == kelvan::FindTheBallLogic::GameState::GameState_SeenBall ||
@@ -64,7 +66,12 @@ void BM_FindTheBallSearchFrame(benchmark::State& state) {
         if (logic.state == kelvan::FindTheBallLogic::GameState::GameState_WaitStart)
             logic.StartSearching();
         engine.Frame(1.0 / 60);
+        sweeping += logic.state >= State::GameState_TurningBackwards &&
+                            logic.state <= State::GameState_DriveForwards
+                        ? 1
+                        : 0;
     }
+    state.counters["sweeping"] = sweeping / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_FindTheBallSearchFrame)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 
