@@ -345,4 +345,28 @@ TEST_F(HotAndColdTest, StatesWithoutBehaviourDoNothing) {
     }
 }
 
+TEST(HotAndColdNames, GameStatesByEnumerationName) {
+    const std::vector<std::string> names = {"GameState_Intro",
+                                            "GameState_WaitStart",
+                                            "GameState_ReverseDirection",
+                                            "GameState_ReverseStill",
+                                            "GameState_ReverseCorrection",
+                                            "GameState_DrivingRampUp",
+                                            "GameState_DrivingRampUpStart",
+                                            "GameState_Driving",
+                                            "GameState_DrivingRampDown",
+                                            "GameState_Turn",
+                                            "GameState_TurningTiltHead",
+                                            "GameState_TurningBackwards",
+                                            "GameState_TurningForwards",
+                                            "GameState_SeenBall",
+                                            "GameState_FoundBall",
+                                            "GameState_End",
+                                            "GameState_PlayAgain"};
+    for (int value = 0; value < static_cast<int>(names.size()); ++value)
+        EXPECT_EQ(HotAndColdLogic::GameStateName(static_cast<State>(value)), names[value]);
+    EXPECT_EQ(HotAndColdLogic::GameStateName(static_cast<State>(17)), "17");
+    EXPECT_EQ(HotAndColdLogic::GameStateName(static_cast<State>(-1)), "-1");
+}
+
 }  // namespace
