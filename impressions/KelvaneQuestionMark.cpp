@@ -50,8 +50,11 @@ void KelvaneQuestionMark::Update(float deltaTime) {
     engine::Vector3& scale = rectTransform().localScale;
     elapsedTime += deltaTime;
     if (elapsedTime >= duration) {
-        // A phase ends on its size, so frame times that miss its end leave no small gap.
-        scale = {size, size, size};
+        // A phase that moved ends on its size, so frame times that miss its end leave no small
+        // gap; one of no length leaves the scale as it is.
+        if (duration > 0.0f) scale = {size, size, size};
+        // The closing shrink always ends at nothing.
+        if (currState == state::SHRINK1) scale = {0, 0, 0};
         originalScale = scale;
         elapsedTime = 0.0f;
         currState = next;
