@@ -239,6 +239,8 @@ int GameManager::GetGuessingGameHighScore() {
 }
 void GameManager::SetGuessingGameHighScore(int score) {
     engine().settings().SetInt(AppData::GuessingGameHighScore, score);
+    // At once: a best streak must outlive an app that is killed in the middle of a game.
+    engine().settings().Save();
 }
 bool GameManager::GetHasPlayedBuddyControl() {
     return GetBool(AppData::HasPlayedBuddyControl);

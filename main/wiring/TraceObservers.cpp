@@ -3,6 +3,7 @@
 #include "backends/headless/RecordingAudioOutput.h"
 #include "engine/Engine.h"
 #include "engine/ui/Selectable.h"
+#include "impressions/ImpressionsSceneController.h"
 #include "protocol/HexText.h"
 #include "scenario/TraceWriter.h"
 #include "toylink/BLEManager.h"
@@ -46,6 +47,10 @@ TraceObservers::TraceObservers(engine::Engine& engine, scenario::TraceWriter& tr
                          {{"scene", scene.name()},
                           {"mode", mode == engine::LoadSceneMode::Single ? "single" : "additive"}});
         });
+    impressionSubscription_ = ImpressionsSceneController::OptionsShown(engine).Subscribe(
+        [this](const std::string& impression, int option) {
+            trace_.Write(Now(), {{"impression", impression}, {"option", option}});
+        });
     if (audio_) {
         audioSubscription_ = audio_->recorded.Subscribe([this](const backends::AudioCall& call) {
             if (!IsChannel(call.channel)) return;
@@ -62,6 +67,7 @@ TraceObservers::TraceObservers(engine::Engine& engine, scenario::TraceWriter& tr
 
 TraceObservers::~TraceObservers() {
     engine_.sceneLoaded.Unsubscribe(sceneSubscription_);
+    ImpressionsSceneController::OptionsShown(engine_).Unsubscribe(impressionSubscription_);
     if (audio_) audio_->recorded.Unsubscribe(audioSubscription_);
     if (auto* link = static_cast<BLEManager*>(link_.get()))
         link->OnToy2AppData.Unsubscribe(linkSubscription_);

@@ -27,7 +27,7 @@ class TraceWriter;
 }
 
 // Writes what the app does into the scenario trace: packets, scenes, popups, sounds, analytics
-// events and the link log.
+// events, the link log and the right answer of each Impressions question.
 class TraceObservers {
   public:
     TraceObservers(engine::Engine& engine, scenario::TraceWriter& trace,
@@ -63,6 +63,7 @@ class TraceObservers {
     engine::SubscriptionId sceneSubscription_ = 0;
     engine::SubscriptionId audioSubscription_ = 0;
     engine::SubscriptionId linkSubscription_ = 0;
+    engine::SubscriptionId impressionSubscription_ = 0;
     engine::Weak<engine::Component> link_;
     std::map<const engine::GameObject*, Watched> popups_;
     std::map<std::string, int> popupNames_;  // how many watched objects bear each name

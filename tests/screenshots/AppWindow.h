@@ -38,6 +38,8 @@ class AppWindow {
     // Runs JSON Lines scenario steps; an empty text when every step passed, else why not.
     std::string Run(std::string_view jsonl);
     void Draw();
+    // The session's trace so far.
+    std::string trace() const { return trace_.str(); }
     // Steps the app this many frames drawing as its window does at rest, frames like the last
     // drawn one skipped; how many were drawn.
     int FramesDrawnAtRest(int frames);

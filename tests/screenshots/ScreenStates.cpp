@@ -4,6 +4,23 @@ namespace screenshots {
 
 namespace {
 
+// A click on the option button that the trace's last question has its right answer on, or on
+// the one after it; a text that clicks nothing when the trace shows no question.
+std::string ClickOption(std::string_view trace, bool right) {
+    const std::size_t line = trace.rfind("\"impression\"");
+    const std::size_t field =
+        line == std::string_view::npos ? line : trace.find("\"option\":", line);
+    if (field == std::string_view::npos)
+        return R"({"click": "no question shown"})"
+               "\n";
+    const char digit = trace[field + 9];
+    if (digit < '0' || digit > '3')
+        return R"({"click": "no option in the trace"})"
+               "\n";
+    const int option = (digit - '0' + (right ? 0 : 1)) % 4;
+    return R"({"click": "OnOptionButtonClicked)" + std::to_string(option) + "\"}\n";
+}
+
 // Each state from a fresh install. A scene that has just become active has its first frame still
 // to come, so states that end on a scene wait a few frames.
 std::vector<ScreenState> MakeStates() {
@@ -256,6 +273,89 @@ std::vector<ScreenState> MakeStates() {
 {"wait": 1})",
                       {"OnSkipButtonClicked", "videoGO/videoRawImage"},
                       {"loadingScreenBackground"}});
+    // ---- The Impressions game: the instructions, a question while the toy acts, the options,
+    // and the screens after a right answer, a wrong one and the replay offer. The right option
+    // is read from the trace's last "impression" line.
+    const std::string kImpressions = kMenuWithToy + R"(
+{"click": "MainMenu_PlayBTN"}
+{"until": "scene", "scene": "PlayMenuScene", "timeout": 5}
+{"until": "interactable", "object": "PlayMenu_ImpressionsBTN", "timeout": 5}
+{"wait": 1.5}
+{"click": "PlayMenu_ImpressionsBTN"}
+{"until": "scene", "scene": "ImpressionsScene", "timeout": 10}
+{"until": "interactable", "object": "OnCloseInstructionsButtonClicked", "timeout": 10}
+)";
+    const std::string kImpressionsOptions = kImpressions + R"(
+{"click": "OnCloseInstructionsButtonClicked"}
+{"until": "interactable", "object": "OnOptionButtonClicked0", "timeout": 30}
+)";
+    const std::vector<std::string> kOptionButtons{
+        "OnOptionButtonClicked0", "OnOptionButtonClicked1", "OnOptionButtonClicked2",
+        "OnOptionButtonClicked3"};
+    auto withOptions = [&](std::vector<std::string> more) {
+        more.insert(more.end(), kOptionButtons.begin(), kOptionButtons.end());
+        return more;
+    };
+    const std::vector<std::string> kImpressionsFrame{"clockPanel", "gameScorePanel",
+                                                     "highScorePanel", "OnBackButtonClicked"};
+    auto frame = [&](std::vector<std::string> more) {
+        more.insert(more.end(), kImpressionsFrame.begin(), kImpressionsFrame.end());
+        return more;
+    };
+    states.push_back({"ImpressionsInstructions",
+                      kImpressions + R"({"wait": 0.5})",
+                      {"instructions/Window", "OnCloseInstructionsButtonClicked",
+                       "instructions/Head", "instructions/Text"},
+                      {"replay", "kelvaneBody", "readyText"},
+                      false,
+                      {},
+                      true});
+    states.push_back({"ImpressionsQuestion",
+                      kImpressions + R"(
+{"click": "OnCloseInstructionsButtonClicked"}
+{"until": "shown", "object": "wheelImage", "timeout": 10}
+{"wait": 0.6})",
+                      frame(withOptions({"wheelImage"})),
+                      {"instructions", "replay", "questionMarkImage", "readyText"},
+                      false,
+                      {},
+                      true});
+    states.push_back(
+        {"ImpressionsOptions",
+         kImpressionsOptions + R"({"wait": 0.2})",
+         frame(withOptions({"questionMarkImage", "questionMark", "timerSeconds",
+                            "OnOptionButtonClicked0/icon", "OnOptionButtonClicked3/icon"})),
+         {"instructions", "replay", "wheelImage", "readyText"},
+         false,
+         {},
+         true});
+    states.push_back(
+        {"ImpressionsRight",
+         kImpressionsOptions,
+         frame({"correctImage"}),
+         {"instructions", "replay", "wrongImage", "questionMarkImage"},
+         false,
+         [](std::string_view trace) { return ClickOption(trace, true) + R"({"wait": 0.6})"; },
+         true});
+    states.push_back(
+        {"ImpressionsWrong",
+         kImpressionsOptions,
+         frame({"wrongImage"}),
+         {"instructions", "replay", "correctImage", "questionMarkImage"},
+         false,
+         [](std::string_view trace) { return ClickOption(trace, false) + R"({"wait": 0.6})"; },
+         true});
+    states.push_back({"ImpressionsReplay",
+                      kImpressionsOptions,
+                      frame({"OnReplayButtonClicked", "OnExitButtonClicked", "replay/Title"}),
+                      {"instructions", "kelvaneBody"},
+                      false,
+                      [](std::string_view trace) {
+                          return ClickOption(trace, false) + R"(
+{"until": "interactable", "object": "OnReplayButtonClicked", "timeout": 10}
+{"wait": 0.5})";
+                      },
+                      true});
     return states;
 }
 
@@ -263,6 +363,13 @@ std::vector<ScreenState> MakeStates() {
 
 const std::vector<ScreenState>& AllScreenStates() {
     static const std::vector<ScreenState> states = MakeStates();
+    return states;
+}
+
+std::vector<ScreenState> FourByThreeScreenStates() {
+    std::vector<ScreenState> states;
+    for (const ScreenState& state : AllScreenStates())
+        if (state.alsoFourByThree) states.push_back(state);
     return states;
 }
 

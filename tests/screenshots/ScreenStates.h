@@ -1,7 +1,9 @@
 #pragma once
 
+#include <functional>
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace screenshots {
@@ -15,6 +17,10 @@ struct ScreenState {
     std::vector<std::string> absent;     // names or paths of objects that exist but stay hidden
     // The main menu: the panel nearest the middle sits in the middle and is drawn.
     bool centredMenuPanel = false;
+    // More steps after the scenario, made from its trace so far (an answer read from it).
+    std::function<std::string(std::string_view trace)> then = nullptr;
+    // Drawn at the 4:3 size of a tablet too.
+    bool alsoFourByThree = false;
 };
 
 // Test output names a state by its name.
@@ -24,5 +30,7 @@ inline void PrintTo(const ScreenState& state, std::ostream* out) {
 
 // Every scene and popup that the app reaches so far.
 const std::vector<ScreenState>& AllScreenStates();
+// The states that are drawn at the 4:3 size too.
+std::vector<ScreenState> FourByThreeScreenStates();
 
 }  // namespace screenshots

@@ -149,6 +149,10 @@ TEST_P(ScreenStateTest, DrawsItsObjectsInPlaceWithTextsInsideAndNothingMissing) 
     ASSERT_EQ(app.height(), size().height);
     const std::string failed = app.Run(state().scenario);
     ASSERT_EQ(failed, "") << "could not reach " << state().name;
+    if (state().then) {
+        const std::string more = app.Run(state().then(app.trace()));
+        ASSERT_EQ(more, "") << "could not reach " << state().name;
+    }
     app.Draw();
     SavePictures(app);
 
@@ -196,6 +200,12 @@ std::string CaseName(const ::testing::TestParamInfo<ScreenStateTest::ParamType>&
 INSTANTIATE_TEST_SUITE_P(EveryScreen, ScreenStateTest,
                          ::testing::Combine(::testing::ValuesIn(AllScreenStates()),
                                             ::testing::ValuesIn(kSizes)),
+                         CaseName);
+
+// A tablet held sideways, for the screens laid out to suit it too.
+INSTANTIATE_TEST_SUITE_P(FourByThree, ScreenStateTest,
+                         ::testing::Combine(::testing::ValuesIn(FourByThreeScreenStates()),
+                                            ::testing::Values(WindowSize{1024, 768})),
                          CaseName);
 
 }  // namespace
