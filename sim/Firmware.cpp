@@ -314,7 +314,8 @@ void Firmware::Drive(double from, double to) {
     }
     wheels_ = modes_.chasing() ? modes_.ChaseWheels(room_, from) : remote_;
     const MoveResult moved = room_.Drive(seconds, wheels_.speed, wheels_.direction);
-    inContact_ = moved.inContact();
+    // A chase deals with its own bumps (it backs off); the app hears of none.
+    inContact_ = moved.inContact() && !modes_.chasing();
     const double effort = std::max(std::abs(wheels_.speed), std::abs(wheels_.direction)) / 100.0;
     battery_.Run(seconds, effort, room_.isDocked());
     SetTime(to);

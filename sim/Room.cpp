@@ -99,7 +99,7 @@ bool Room::Sees(Receiver receiver) const {
     if (!isOnWheels()) return false;
     const Vec2 toBall = ball_ - toy_.position;
     const double distance = toBall.Length();
-    if (distance > kInfraredRangeMetres) return false;
+    if (distance > kInfraredRangeMetres || distance < kInfraredBlindMetres) return false;
     const double bearing =
         WrapDegrees(Degrees(std::atan2(toBall.y, toBall.x)) - toy_.headingDegrees);
     if (std::fabs(WrapDegrees(bearing - ReceiverAxisDegrees(receiver))) > kReceiverHalfAngleDegrees)

@@ -59,9 +59,12 @@ inline constexpr double kUndockDistance = 0.3;
 
 // Each receiver looks this far to its side of the heading and sees a cone this wide on
 // either side of its own axis, up to this range.
-inline constexpr double kReceiverOffsetDegrees = 15.0;
-inline constexpr double kReceiverHalfAngleDegrees = 25.0;
-inline constexpr double kInfraredRangeMetres = 1.5;
+inline constexpr double kReceiverOffsetDegrees = 18.0;
+inline constexpr double kReceiverHalfAngleDegrees = 27.0;
+inline constexpr double kInfraredRangeMetres = 2.2;
+// A ball right under the toy's nose is below the receivers' view: closer than this (centre to
+// centre) neither sees it, so a toy that reaches its ball loses sight of it.
+inline constexpr double kInfraredBlindMetres = 0.2;
 
 // The receiver's axis, counter-clockwise from the toy's heading.
 inline constexpr double ReceiverAxisDegrees(Receiver receiver) {

@@ -26,6 +26,7 @@ void SpecialModes::Watch(const Room& room, double now) {
     const bool right = room.Sees(Receiver::Right);
     if (!left && !right) return;
     lastSighting_ = now;
+    lastSeenAhead_ = left && right;
     // Seen by both, the ball is straight ahead and the side stays as it was.
     if (left != right) lastSeenLeft_ = left;
 }
@@ -51,6 +52,9 @@ WheelCommand SpecialModes::ChaseWheels(const Room& room, double now) {
     if (left && right) return {kChaseSpeed, 0};
     if (left) return {kChaseCreepSpeed, -kChaseTurn};
     if (right) return {kChaseCreepSpeed, kChaseTurn};
+    // Lost straight ahead a moment ago: it is under the nose, so on to it.
+    if (lastSeenAhead_ && lastSighting_ && now - *lastSighting_ <= kChaseMemorySeconds)
+        return {kChaseCreepSpeed, 0};
     return {0, lastSeenLeft_ ? -kChaseSearchTurn : kChaseSearchTurn};
 }
 

@@ -23,7 +23,7 @@ class SpecialModes {
   public:
     static constexpr double kChaseGiveUpSeconds = 10.0;
     static constexpr double kChaseReachMetres = kToyRadius + kBallRadius + 0.03;
-    static constexpr int kChaseSpeed = 40;       // ball straight ahead
+    static constexpr int kChaseSpeed = 60;       // ball straight ahead
     static constexpr int kChaseCreepSpeed = 15;  // ball to one side
     static constexpr int kChaseTurn = 50;        // turning toward it
     static constexpr int kChaseSearchTurn = 60;  // spinning where it was last seen
@@ -78,6 +78,7 @@ class SpecialModes {
     bool chasing_ = false;
     std::optional<double> lastSighting_;
     bool lastSeenLeft_ = true;
+    bool lastSeenAhead_ = false;  // both receivers saw it at the last sighting
     double backOffUntil_ = 0.0;
     bool guarding_ = false;
     std::optional<double> alarmEndsAt_;

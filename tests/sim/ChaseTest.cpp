@@ -50,7 +50,9 @@ TEST_F(Chase, WithoutASightingForTenSecondsTheChaseGivesUpWithoutAReport) {
     toy.Send(kExitAppMode);
     toy.Run(0.2);
     ASSERT_TRUE(Chasing());
-    toy.control().MoveBall({0.3, 2.8});  // behind the toy and far away
+    // Behind the sofa, out of the toy's sight from anywhere it turns.
+    const sim::Obstacle& sofa = sim::DefaultFurniture()[0];
+    toy.control().MoveBall({sofa.Centre().x, 3.0 - sim::kBallRadius});
     const double lost = toy.world.now();
     ASSERT_TRUE(toy.RunUntil(12.0, [&] { return !Chasing(); }));
     EXPECT_NEAR(toy.world.now() - lost, 10.0, 0.2);
