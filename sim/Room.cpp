@@ -180,7 +180,8 @@ bool Room::MoveObstacle(std::size_t index, Vec2 centre) {
               along(centre.y, half.y, layout_.height, now.y)};
     const Obstacle moved{centre - half, centre + half};
     if (CircleTouchesBox(toy_.position, kToyRadius, moved) ||
-        CircleTouchesBox(ball_, kBallRadius, moved))
+        CircleTouchesBox(ball_, kBallRadius, moved) ||
+        CircleTouchesBox(layout_.dock.position, kDockRadius, moved))
         return false;
     layout_.obstacles[index] = moved;
     return true;

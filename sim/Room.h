@@ -123,7 +123,8 @@ class Room {
     // keeps its place and takes only the heading.
     void PlaceToy(Pose pose);
     // Moves a piece of furniture to have its centre at the point, kept inside the room; false
-    // (and nothing moves) for an index past the furniture or a place on the toy or the ball.
+    // (and nothing moves) for an index past the furniture or a place on the toy, the ball or
+    // the dock.
     bool MoveObstacle(std::size_t index, Vec2 centre);
 
   private:

@@ -60,7 +60,7 @@ class ToyWindowModel {
 
     // Pointer in window pixels. A press on a button acts when released over the same button;
     // a press on the ball, the toy on its wheels or a piece of furniture drags it until
-    // released (furniture stops short of the toy and the ball).
+    // released (furniture stops short of the toy, the ball and the dock).
     void PointerDown(Point at);
     void PointerMove(Point at);
     void PointerUp(Point at);

@@ -254,6 +254,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Move{"OntoTheToy", {3.0, 1.5}, false, {1.2, 1.1}},
                       Move{"JustTouchingTheToy", {3.0 - kToyRadius - 0.19, 1.5}, false, {1.2, 1.1}},
                       Move{"OntoTheBall", {2.0, 2.45}, false, {1.2, 1.1}},
+                      Move{"OntoTheDock", RoomLayout{}.dock.position, false, {1.2, 1.1}},
                       Move{"NotANumber", {std::nan(""), 1.0}, false, {1.2, 1.1}}),
     [](const auto& info) { return std::string(info.param.what); });
 
