@@ -416,6 +416,7 @@ void Firmware::SendPeriodicReports() {
         const bool left = room_.Sees(Receiver::Left);
         const bool right = room_.Sees(Receiver::Right);
         const bool seen = left || right;
+        modes_.Watch(left, right, now_);
         if (seen || infraredLastSeen_) out_.Send(out::InfraredState(left, right));
         infraredLastSeen_ = seen;
         nextInfraredAt_ = std::max(nextInfraredAt_ + kReportPeriodSeconds, now_);
@@ -445,7 +446,12 @@ void Firmware::SendPeriodicReports() {
 }
 
 void Firmware::Sense() {
-    modes_.Watch(room_, now_);
+    // The receivers are read at the report beat whether or not the app hears of it, so the
+    // toy knows where it last saw its ball when the app hands it over.
+    if (!infraredReporting_ && IsDue(nextSightingAt_, now_)) {
+        modes_.Watch(room_.Sees(Receiver::Left), room_.Sees(Receiver::Right), now_);
+        nextSightingAt_ = now_ + kReportPeriodSeconds;
+    }
     if (auto changed = gestures_.Update(room_, inContact_))
         out_.Send(out::GestureState(changed->byte1, changed->byte2));
     const bool docked = room_.isDocked();

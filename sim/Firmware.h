@@ -134,6 +134,7 @@ class Firmware {
     bool infraredReporting_ = false;
     bool infraredLastSeen_ = false;  // the last infrared report said the ball was in view
     double nextInfraredAt_ = 0.0;
+    double nextSightingAt_ = 0.0;  // the receivers' next reading while no reports go out
     bool imuReporting_ = false;
     double nextImuAt_ = 0.0;
     std::uint8_t volume_ = kDefaultVolume;

@@ -21,9 +21,7 @@ constexpr std::uint8_t Byte(SpecialMode mode) {
 
 }  // namespace
 
-void SpecialModes::Watch(const Room& room, double now) {
-    const bool left = room.Sees(Receiver::Left);
-    const bool right = room.Sees(Receiver::Right);
+void SpecialModes::Watch(bool left, bool right, double now) {
     if (!left && !right) return;
     lastSighting_ = now;
     lastSeenAhead_ = left && right;
@@ -32,7 +30,7 @@ void SpecialModes::Watch(const Room& room, double now) {
 }
 
 bool SpecialModes::StartChase(const Room& room, double now) {
-    Watch(room, now);
+    Watch(room.Sees(Receiver::Left), room.Sees(Receiver::Right), now);
     if (!lastSighting_ || now - *lastSighting_ > kChaseMemorySeconds + kTimeEpsilon) return false;
     chasing_ = true;
     backOffUntil_ = now;
@@ -41,14 +39,14 @@ bool SpecialModes::StartChase(const Room& room, double now) {
 }
 
 WheelCommand SpecialModes::ChaseWheels(const Room& room, double now) {
-    Watch(room, now);
+    const bool left = room.Sees(Receiver::Left);
+    const bool right = room.Sees(Receiver::Right);
+    Watch(left, right, now);
     if (now < backOffUntil_) {
         // Negative directions turn the toy to its left: it backs away turning from the side
         // where it last saw the ball, so it comes at it again from another angle.
         return {kChaseBackOffSpeed, lastSeenLeft_ ? kChaseBackOffTurn : -kChaseBackOffTurn};
     }
-    const bool left = room.Sees(Receiver::Left);
-    const bool right = room.Sees(Receiver::Right);
     if (left && right) return {kChaseSpeed, 0};
     if (left) return {kChaseCreepSpeed, -kChaseTurn};
     if (right) return {kChaseCreepSpeed, kChaseTurn};

@@ -40,7 +40,7 @@ class SpecialModes {
 
     // ---- Chase
     // Remembers when and on which side the receivers last saw the ball.
-    void Watch(const Room& room, double now);
+    void Watch(bool left, bool right, double now);
     // Starts a chase if the ball is in view or was just now; false otherwise.
     bool StartChase(const Room& room, double now);
     void EndChase() { chasing_ = false; }
