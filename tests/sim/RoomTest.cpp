@@ -169,7 +169,9 @@ INSTANTIATE_TEST_SUITE_P(
                       Sighting{"FarLeft", 60.0, 1.0, false, false},
                       Sighting{"Behind", 180.0, 0.5, false, false},
                       Sighting{"OutOfRange", 0.0, kInfraredRangeMetres + 0.05, false, false},
-                      Sighting{"JustInRange", 0.0, kInfraredRangeMetres - 0.05, true, true}),
+                      Sighting{"JustInRange", 0.0, kInfraredRangeMetres - 0.05, true, true},
+                      Sighting{"UnderTheNose", 0.0, kInfraredBlindMetres - 0.03, false, false},
+                      Sighting{"JustPastTheNose", 0.0, kInfraredBlindMetres + 0.03, true, true}),
     [](const auto& info) { return std::string(info.param.what); });
 
 TEST(RoomInfraredBlocked, AnObstacleHidesTheBall) {
