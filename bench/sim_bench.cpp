@@ -11,10 +11,12 @@ namespace {
 using kelvan::bench::AllocationCounter;
 
 // One simulated second of the toy and its room at 60 steps, with the toy connected, driving
-// an arc, reporting infrared at 10 Hz and kept in app mode; the notifications are taken
-// every step as a central would. Target: under 50 us per simulated second.
+// an arc around its ball (reporting infrared at 10 Hz while it sees it) and kept in app mode;
+// the notifications are taken every step as a central would. Target: under 50 us per
+// simulated second.
 void VirtualToyOneSimulatedSecond(benchmark::State& state) {
     VirtualWorld world;
+    world.control().MoveBall({1.9, 1.0});
     world.ConnectToy();
     world.SetToyNotifications(true);
     world.WriteToToy({5, 1}, 0.0);

@@ -79,6 +79,16 @@ void Painter::FillPolygon(const std::vector<Point>& points, Rgba colour) {
                        nullptr, 0);
 }
 
+void Painter::ClipTo(std::optional<Rect> rect) {
+    if (!rect) {
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        return;
+    }
+    const SDL_Rect r{static_cast<int>(std::floor(rect->x)), static_cast<int>(std::floor(rect->y)),
+                     static_cast<int>(std::ceil(rect->w)), static_cast<int>(std::ceil(rect->h))};
+    SDL_RenderSetClipRect(renderer_, &r);
+}
+
 void Painter::FillRows(Rgba colour) {
     if (rows_.empty()) return;
     UseColour(renderer_, colour);

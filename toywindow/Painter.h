@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <optional>
 #include <vector>
 
 #include "toywindow/Shapes.h"
@@ -19,6 +20,8 @@ class Painter {
     void FillRoundedRect(Rect rect, float radius, Rgba colour);
     // A convex polygon, its points in order.
     void FillPolygon(const std::vector<Point>& points, Rgba colour);
+    // Keeps what is drawn next inside the rectangle, or anywhere again with none.
+    void ClipTo(std::optional<Rect> rect);
 
   private:
     void FillRows(Rgba colour);

@@ -11,6 +11,10 @@ inline constexpr Rgba kWall{86, 108, 128, 255};
 inline constexpr Rgba kFloor{36, 55, 71, 255};
 inline constexpr Rgba kFloorGrid{44, 65, 83, 255};
 inline constexpr Rgba kObstacle{74, 92, 110, 255};
+inline constexpr Rgba kObstacleTop{92, 114, 136, 255};
+// A receiver's view across the floor: faint while it sees nothing, lit while it sees the ball.
+inline constexpr Rgba kConeIdle{0, 190, 255, 22};
+inline constexpr Rgba kConeLit{110, 255, 214, 64};
 inline constexpr Rgba kDock{255, 183, 77, 255};
 inline constexpr Rgba kDockInside{74, 64, 48, 255};
 inline constexpr Rgba kBall{255, 112, 67, 255};

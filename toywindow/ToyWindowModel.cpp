@@ -38,6 +38,9 @@ ToyWindowModel::Look ToyWindowModel::CurrentLook() const {
     look.toy = room.toy().position;
     look.heading = room.toy().headingDegrees;
     look.ball = room.ball();
+    look.obstacles = room.obstacles();
+    look.seesLeft = room.Sees(sim::Receiver::Left);
+    look.seesRight = room.Sees(sim::Receiver::Right);
     look.toyLook = static_cast<int>(room.posture()) | (room.isHeld() ? 0x10 : 0) |
                    (firmware.poweredOn() ? 0x20 : 0) |
                    (firmware.modes().alarmSounding() ? 0x40 : 0) |
@@ -66,6 +69,10 @@ void ToyWindowModel::PointerDown(Point at) {
     } else if (OverToy(at)) {
         drag_ = Drag::Toy;
         grabOffset_ = room.toy().position - mapping_.ToRoom(at);
+    } else if (const auto piece = ObstacleAt(at)) {
+        drag_ = Drag::Obstacle;
+        obstacle_ = *piece;
+        grabOffset_ = room.obstacles()[*piece].Centre() - mapping_.ToRoom(at);
     } else {
         pressed_ = EnabledButtonAt(at);
     }
@@ -97,6 +104,17 @@ bool ToyWindowModel::OverToy(Point at) const {
                                      mapping_.ToPixels(sim::kToyRadius) + kGrabSlackPixels);
 }
 
+std::optional<std::size_t> ToyWindowModel::ObstacleAt(Point at) const {
+    const sim::Vec2 p = mapping_.ToRoom(at);
+    const auto& obstacles = world_.room().obstacles();
+    // The last drawn lies on top.
+    for (std::size_t i = obstacles.size(); i-- > 0;) {
+        const sim::Obstacle& box = obstacles[i];
+        if (p.x >= box.min.x && p.x <= box.max.x && p.y >= box.min.y && p.y <= box.max.y) return i;
+    }
+    return std::nullopt;
+}
+
 void ToyWindowModel::Wheel(Point at, float notches) {
     if (!std::isfinite(notches) || notches == 0.0f || !OverToy(at)) return;
     const sim::Pose& toy = world_.room().toy();
@@ -113,6 +131,9 @@ void ToyWindowModel::DragTo(Point at) {
     const sim::Vec2 target = mapping_.ToRoom(at) + grabOffset_;
     if (drag_ == Drag::Ball) {
         world_.control().MoveBall(target);
+    } else if (drag_ == Drag::Obstacle) {
+        // Refused where it would stand on the toy or the ball: it waits at its last place.
+        world_.control().MoveObstacle(obstacle_, target);
     } else if (world_.room().isOnWheels()) {
         world_.control().PlaceToy({target, world_.room().toy().headingDegrees});
     } else {

@@ -1,11 +1,13 @@
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "sim/Geometry.h"
+#include "sim/Room.h"
 #include "toywindow/RoomMapping.h"
 #include "toywindow/ToyControls.h"
 #include "toywindow/ToyStatus.h"
@@ -17,7 +19,8 @@ class VirtualWorld;
 namespace toywindow {
 
 // What the toy window shows and what a pointer does in it, without any drawing: the room's
-// place in the window, the buttons, hover and press, and dragging the ball or the toy.
+// place in the window, the buttons, hover and press, and dragging the ball, the toy or a piece
+// of furniture.
 class ToyWindowModel {
   public:
     static constexpr int kWidth = 480;
@@ -29,7 +32,7 @@ class ToyWindowModel {
     static constexpr float kGrabSlackPixels = 10.0f;
     static constexpr double kTurnPerNotchDegrees = 15.0;
 
-    enum class Drag { None, Ball, Toy };
+    enum class Drag { None, Ball, Toy, Obstacle };
 
     // Everything a frame of the window depends on, so an unchanged one need not be drawn again.
     struct Look {
@@ -38,6 +41,9 @@ class ToyWindowModel {
         sim::Vec2 toy;
         double heading = 0.0;
         sim::Vec2 ball;
+        std::vector<sim::Obstacle> obstacles;
+        bool seesLeft = false;
+        bool seesRight = false;
         int toyLook = 0;  // posture, held, power, alarm and the awaited button, as bits
         std::optional<Control> hovered;
         std::optional<Control> pressed;
@@ -53,7 +59,8 @@ class ToyWindowModel {
     Look CurrentLook() const;
 
     // Pointer in window pixels. A press on a button acts when released over the same button;
-    // a press on the ball (or the toy on its wheels) drags it until released.
+    // a press on the ball, the toy on its wheels or a piece of furniture drags it until
+    // released (furniture stops short of the toy, the ball and the dock).
     void PointerDown(Point at);
     void PointerMove(Point at);
     void PointerUp(Point at);
@@ -66,10 +73,13 @@ class ToyWindowModel {
     std::optional<Control> hovered() const { return hovered_; }
     std::optional<Control> pressed() const { return pressed_; }
     Drag dragging() const { return drag_; }
+    // Which piece of furniture is being dragged, while one is.
+    std::size_t draggedObstacle() const { return obstacle_; }
 
   private:
     std::optional<Control> EnabledButtonAt(Point at) const;
     bool OverToy(Point at) const;
+    std::optional<std::size_t> ObstacleAt(Point at) const;
     void DragTo(Point at);
 
     sim::VirtualWorld& world_;
@@ -77,6 +87,7 @@ class ToyWindowModel {
     std::optional<Control> hovered_;
     std::optional<Control> pressed_;
     Drag drag_ = Drag::None;
+    std::size_t obstacle_ = 0;
     sim::Vec2 grabOffset_;  // from the pointer to the dragged thing's centre, in metres
 };
 

@@ -107,12 +107,41 @@ void ToyWindowView::DrawRoom(const ToyWindowModel& model) {
         const Point p = mapping.ToWindow({0, y});
         paint_.FillRect({floor.x, p.y, floor.w, 1}, colour::kFloorGrid);
     }
+    // Under the furniture, which hides what lies behind it from the receivers too.
+    DrawReceiverCones(model);
     for (const sim::Obstacle& box : room.obstacles()) {
         const Point a = mapping.ToWindow({box.min.x, box.max.y});
         const Point b = mapping.ToWindow({box.max.x, box.min.y});
-        paint_.FillRoundedRect({a.x, a.y, b.x - a.x, b.y - a.y}, 5, colour::kObstacle);
+        const Rect piece{a.x, a.y, b.x - a.x, b.y - a.y};
+        paint_.FillRoundedRect(piece, 5, colour::kObstacle);
+        paint_.FillRoundedRect(Grown(piece, -4), 3, colour::kObstacleTop);
     }
     DrawDock(mapping, room.dock());
+}
+
+std::vector<Point> ToyWindowView::ReceiverCone(const RoomMapping& mapping, const sim::Pose& toy,
+                                               sim::Receiver receiver) {
+    constexpr int kArcSteps = 12;
+    const Point centre = mapping.ToWindow(toy.position);
+    const float reach = mapping.ToPixels(sim::kInfraredRangeMetres);
+    const double axis = toy.headingDegrees + sim::ReceiverAxisDegrees(receiver);
+    std::vector<Point> outline{centre};
+    for (int i = 0; i <= kArcSteps; ++i) {
+        const double along = axis - sim::kReceiverHalfAngleDegrees +
+                             2.0 * sim::kReceiverHalfAngleDegrees * i / kArcSteps;
+        outline.push_back(Along(centre, static_cast<float>(along), reach));
+    }
+    return outline;
+}
+
+void ToyWindowView::DrawReceiverCones(const ToyWindowModel& model) {
+    const sim::Room& room = model.world().room();
+    if (!room.isOnWheels() || !model.world().firmware().poweredOn()) return;
+    paint_.ClipTo(model.mapping().floor());
+    for (const sim::Receiver receiver : {sim::Receiver::Left, sim::Receiver::Right})
+        paint_.FillPolygon(ReceiverCone(model.mapping(), room.toy(), receiver),
+                           room.Sees(receiver) ? colour::kConeLit : colour::kConeIdle);
+    paint_.ClipTo(std::nullopt);
 }
 
 void ToyWindowView::DrawDock(const RoomMapping& mapping, const sim::Pose& dock) {

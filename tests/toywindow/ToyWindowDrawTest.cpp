@@ -69,6 +69,45 @@ TEST_F(ToyWindowDrawing, BallIsDrawnWhereItLies) {
     EXPECT_NE(PixelAt(Where(first)), Packed(toywindow::palette::kBall));
 }
 
+TEST_F(ToyWindowDrawing, TheReceiversViewsShowFaintlyAndLightUpWhenTheySeeTheBall) {
+    toy.world.control().PlaceToy({{1.0, 1.2}, 0.0});
+    toy.world.control().MoveBall({3.7, 0.2});  // out of both views
+    const sim::Vec2 toyAt = toy.world.room().toy().position;
+    // Points only the left receiver's view covers, only the right one's, and neither's.
+    const Point left = Where(toyAt + sim::HeadingVector(35.0) * 0.8);
+    const Point right = Where(toyAt + sim::HeadingVector(-35.0) * 0.8);
+    const Point behind = Where(toyAt + sim::HeadingVector(180.0) * 0.6);
+    window->Draw();
+    const Uint32 floor = Packed(toywindow::palette::kFloor);
+    const Uint32 idle = PixelAt(left);
+    EXPECT_NE(idle, floor);
+    EXPECT_EQ(PixelAt(right), idle);
+    EXPECT_EQ(PixelAt(behind), floor);
+    // The ball ahead-left: the left view lights up, the right one stays faint.
+    toy.world.control().MoveBall(toyAt + sim::HeadingVector(30.0) * 1.2);
+    ASSERT_TRUE(toy.world.room().Sees(sim::Receiver::Left));
+    ASSERT_FALSE(toy.world.room().Sees(sim::Receiver::Right));
+    window->Draw();
+    EXPECT_NE(PixelAt(left), idle);
+    EXPECT_NE(PixelAt(left), floor);
+    EXPECT_EQ(PixelAt(right), idle);
+    // Held up, the toy sees nothing and no view is drawn.
+    toy.world.control().PickUp();
+    window->Draw();
+    EXPECT_EQ(PixelAt(left), floor);
+}
+
+TEST_F(ToyWindowDrawing, FurnitureIsDrawnWhereItStands) {
+    const sim::Vec2 first = toy.world.room().obstacles()[1].Centre();
+    window->Draw();
+    EXPECT_EQ(PixelAt(Where(first)), Packed(toywindow::palette::kObstacleTop));
+    const sim::Vec2 moved{2.2, 2.0};
+    ASSERT_TRUE(toy.world.control().MoveObstacle(1, moved));
+    window->Draw();
+    EXPECT_EQ(PixelAt(Where(moved)), Packed(toywindow::palette::kObstacleTop));
+    EXPECT_NE(PixelAt(Where(first)), Packed(toywindow::palette::kObstacleTop));
+}
+
 TEST_F(ToyWindowDrawing, LightsShowInTheirColours) {
     toy.Connect();
     toy.Send(kelvan::Commands::SetLED(0, 255, 0, 1, 0, 0, 2, 255, 0));

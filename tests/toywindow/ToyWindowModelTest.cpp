@@ -117,6 +117,35 @@ TEST_F(ToyWindowPointer, DraggingTheToyPlacesItKeepingItsHeading) {
     EXPECT_DOUBLE_EQ(toy.world.room().toy().headingDegrees, start.headingDegrees);
 }
 
+TEST_F(ToyWindowPointer, DraggingAPieceOfFurnitureMovesItAndItStopsShortOfTheToy) {
+    const sim::Obstacle box = toy.world.room().obstacles()[1];
+    model.PointerDown(Where(box.Centre()));
+    EXPECT_EQ(model.dragging(), Drag::Obstacle);
+    EXPECT_EQ(model.draggedObstacle(), 1u);
+    model.PointerMove(Where({2.0, 0.6}));
+    EXPECT_NEAR(toy.world.room().obstacles()[1].Centre().x, 2.0, 0.01);
+    EXPECT_NEAR(toy.world.room().obstacles()[1].Centre().y, 0.6, 0.01);
+    // On to the toy it will not go: it waits where it last stood.
+    model.PointerMove(Where(toy.world.room().toy().position));
+    model.PointerUp(Where(toy.world.room().toy().position));
+    EXPECT_NEAR(toy.world.room().obstacles()[1].Centre().x, 2.0, 0.01);
+    EXPECT_EQ(model.dragging(), Drag::None);
+    // Past a wall it stays inside the room.
+    DragFromTo(Where({2.0, 0.6}),
+               {model.mapping().floor().x + model.mapping().floor().w + 60, Where({2.0, 0.6}).y});
+    const sim::Obstacle moved = toy.world.room().obstacles()[1];
+    EXPECT_NEAR(moved.max.x, toy.world.room().width(), 1e-9);
+    EXPECT_NEAR(moved.max.x - moved.min.x, box.max.x - box.min.x, 1e-9);
+}
+
+TEST_F(ToyWindowPointer, TheBallInFrontOfFurnitureIsGrabbedBeforeTheFurniture) {
+    const sim::Obstacle box = toy.world.room().obstacles()[1];
+    const sim::Vec2 edge{box.Centre().x, box.max.y + sim::kBallRadius + 0.005};
+    toy.world.control().MoveBall(edge);
+    model.PointerDown(Where({edge.x, edge.y - 0.03}));  // on the furniture, within the slack
+    EXPECT_EQ(model.dragging(), Drag::Ball);
+}
+
 TEST_F(ToyWindowPointer, AFallenToyCannotBeDraggedAndStaysFallen) {
     toy.world.control().KnockOver(sim::Posture::OnBack);
     const sim::Vec2 start = toy.world.room().toy().position;
