@@ -248,6 +248,43 @@ std::vector<ScreenState> MakeStates() {
                       {"joystickBase_TurboMode", "turboButton", "TurboLabel", "OnBackButtonClicked",
                        "moonriseLogo", "OnHelpButtonClicked", "electricityEffects_LeftHandMode"},
                       {"instructions", "electricityEffects_RightHandMode"}});
+    // Under the Hood: the first visit's instructions, then the panels slid in with the toy
+    // docked and guarding.
+    const std::string kUnderTheHood = kMenuWithToy + R"(
+{"click": "MainMenu_UnderTheHoodBTN"}
+{"until": "scene", "scene": "UnderTheHoodScene", "timeout": 10}
+{"until": "shown", "object": "instructions", "timeout": 10}
+{"wait": 1})";
+    states.push_back({"UnderTheHoodInstructions",
+                      kUnderTheHood,
+                      {"instructions/Window", "OnCloseInstructionsButtonClicked"},
+                      {}});
+    states.push_back(
+        {"UnderTheHood",
+         kUnderTheHood + R"(
+{"click": "OnCloseInstructionsButtonClicked"}
+{"toy": "dock"}
+{"until": "shown", "object": "dockedIcon/on", "timeout": 5}
+{"click": "OnTriggerGuardModeButtonPressed"}
+{"wait": 3})",
+         {"toyStatPanel", "dockedIcon/on", "chaseIcon/off", "alarmIcon/off",
+          "OnTriggerGuardModeButtonPressed", "OnExitGuardModeButtonPressed",
+          "OnRequestButtonStateButtonPressed", "batteryIcon", "batteryBar",
+          "connectionIndicator/onGO", "OnMeterButtonPressed", "oilCanEmpty", "needle",
+          "toyFromAbove", "OnBackButtonClicked", "OnHelpButtonClicked"},
+         {"instructions", "connectionIndicator/offGO", "dockedIcon/off", "electricityLine"}});
+    states.push_back({"UnderTheHoodAlarm",
+                      kUnderTheHood + R"(
+{"click": "OnCloseInstructionsButtonClicked"}
+{"toy": "dock"}
+{"until": "shown", "object": "dockedIcon/on", "timeout": 5}
+{"click": "OnTriggerGuardModeButtonPressed"}
+{"wait": 2.5}
+{"toy": "intruder"}
+{"until": "shown", "object": "alarmIcon/on", "timeout": 5}
+{"wait": 0.5})",
+                      {"alarmIcon/on", "dockedIcon/on", "neutralButton"},
+                      {"alarmIcon/off", "onButton"}});
     states.push_back({"TutorialAgain",
                       kMenuWithToy + R"(
 {"click": "OnTutorialButtonClicked"}
