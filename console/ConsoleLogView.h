@@ -1,0 +1,23 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace kelvan {
+
+// What the console's log view shows of the link log: its newest lines that fit the view, each
+// packet line ("Tx: ", "App Rx: ") followed by the packet decoded. Only the lines shown are
+// read, so a full log costs no more than a short one.
+class ConsoleLogView {
+  public:
+    static constexpr std::size_t MAX_LINES = 24;
+    static constexpr std::size_t MAX_LINE_CHARACTERS = 96;
+
+    // The view's text for the log (lines each ended by a line break).
+    static std::string Render(std::string_view log);
+    // The packet of a log line decoded, or empty for a line that holds no packet.
+    static std::string Decode(std::string_view line);
+};
+
+}  // namespace kelvan
