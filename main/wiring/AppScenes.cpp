@@ -5,6 +5,7 @@
 #include "app/SplashScene.h"
 #include "app/StartingScene.h"
 #include "console/MainMenuTestAppScene.h"
+#include "console/TestScenes.h"
 #include "drive/BuddyControlScene.h"
 #include "engine/Engine.h"
 #include "menus/MainMenuScene.h"
@@ -26,6 +27,10 @@ void RegisterAppScenes(engine::Engine& engine) {
     engine.RegisterScene(std::string(SceneNames::BuddyControlScene), &BuildBuddyControlScene);
     engine.RegisterScene(std::string(SceneNames::UnderTheHoodScene), &BuildUnderTheHoodScene);
     engine.RegisterScene(std::string(SceneNames::MainMenuTestAppScene), &BuildMainMenuTestAppScene);
+    engine.RegisterScene(std::string(SceneNames::SequenceMenuScene), &BuildSequenceMenuScene);
+    engine.RegisterScene(std::string(SceneNames::RemoteControlScene), &BuildRemoteControlScene);
+    engine.RegisterScene(std::string(SceneNames::PIDConfigScene), &BuildPIDConfigScene);
+    engine.RegisterScene(std::string(SceneNames::SpecialCommandsScene), &BuildSpecialCommandsScene);
 }
 
 }  // namespace kelvan
