@@ -11,7 +11,7 @@ namespace kelvan {
 // read, so a full log costs no more than a short one.
 class ConsoleLogView {
   public:
-    static constexpr std::size_t MAX_LINES = 24;
+    static constexpr std::size_t MAX_LINES = 28;
     static constexpr std::size_t MAX_LINE_CHARACTERS = 96;
 
     // The view's text for the log (lines each ended by a line break).

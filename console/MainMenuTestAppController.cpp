@@ -27,6 +27,15 @@ void SetText(const engine::Weak<engine::Text>& label, std::string text) {
     if (engine::Text* t = label.get()) t->text = std::move(text);
 }
 
+// A button that cannot be pressed now is shown dimmed.
+void Offer(const engine::Weak<engine::Button>& button, bool interactable) {
+    engine::Button* b = button.get();
+    if (!b) return;
+    b->SetInteractable(interactable);
+    if (auto* image = b->gameObject().GetComponent<engine::Image>())
+        image->color.a = interactable ? 1.0f : 0.4f;
+}
+
 }  // namespace
 
 void MainMenuTestAppController::Start() {
@@ -73,8 +82,8 @@ void MainMenuTestAppController::OnDestroy() {
 void MainMenuTestAppController::Update(float) {
     const BLEManager* link = ExistingLink(engine());
     const bool connected = link && link->IsConnectedToToy();
-    if (engine::Button* disconnect = disconnectButton.get()) disconnect->SetInteractable(connected);
-    if (engine::Button* connect = connectButton.get()) connect->SetInteractable(!connected);
+    Offer(disconnectButton, connected);
+    Offer(connectButton, !connected);
     // Notifications may add many lines in one frame; the view is drawn from the log once.
     if (logChanged_) ShowLog();
     if (engine().input().GetBackKeyDown()) OnBackButtonClicked();

@@ -124,7 +124,7 @@ void BuildLinkControls(engine::GameObject& canvas, MainMenuTestAppController& co
 void BuildKeypad(engine::GameObject& canvas, MainMenuTestAppController& controller, Handle handle) {
     auto& popup = SceneKit::Panel(canvas, "keyboardPopup");
     popup.AddComponent<engine::Image>().color = kShade;
-    SceneKit::Image(popup, "Window", "Sprites/Console/Console_KeypadWindow", {0, -20}, {900, 900})
+    SceneKit::Image(popup, "Window", "Sprites/Console/Console_KeypadWindow", {0, -20}, {1000, 900})
         .raycastTarget = false;
     auto& display = ConsoleKit::Window(popup, "display", {0, 330}, {780, 90});
     controller.hexDisplayOnPopupTextGO =
@@ -144,13 +144,13 @@ void BuildKeypad(engine::GameObject& canvas, MainMenuTestAppController& controll
         }
     }
     ConsoleKit::Button(
-        popup, "OnKeyboardInputDeleteButtonClicked", "CONSOLE_DELETE", Tone::Orange, {-300, -370},
+        popup, "OnKeyboardInputDeleteButtonClicked", "CONSOLE_DELETE", Tone::Orange, {-310, -370},
         Call(handle, [](MainMenuTestAppController& c) { c.OnKeyboardInputDeleteButtonClicked(); }));
     ConsoleKit::Button(
         popup, "OnKeyboardInputClearButtonClicked", "CONSOLE_CLEAR", Tone::Magenta, {0, -370},
         Call(handle, [](MainMenuTestAppController& c) { c.OnKeyboardInputClearButtonClicked(); }));
     ConsoleKit::Button(
-        popup, "OnKeyboardInputDoneButtonClicked", "CONSOLE_DONE", Tone::Lime, {300, -370},
+        popup, "OnKeyboardInputDoneButtonClicked", "CONSOLE_DONE", Tone::Lime, {310, -370},
         Call(handle, [](MainMenuTestAppController& c) { c.OnKeyboardInputDoneButtonClicked(); }));
     popup.SetActive(false);
     controller.keyboardPopup = popup.weak();

@@ -162,9 +162,10 @@ TEST(ConsoleLogView, KeepsTheNewestLinesThatFitAndCutsLongOnes) {
     log += std::string(300, 'x') + "\n";
     log += "Tx: 03 \n";
     const std::string shown = kelvan::ConsoleLogView::Render(log);
-    // The packet line takes two rows, the long line one, so 21 numbered lines remain.
-    EXPECT_THAT(shown, HasSubstr("line 79\n"));
-    EXPECT_THAT(shown, Not(HasSubstr("line 78\n")));
+    // The packet line takes two rows and the long line one; numbered lines fill the rest.
+    const int first = 100 - static_cast<int>(kelvan::ConsoleLogView::MAX_LINES - 3);
+    EXPECT_TRUE(shown.starts_with("line " + std::to_string(first) + "\n")) << shown;
+    EXPECT_THAT(shown, Not(HasSubstr("line " + std::to_string(first - 1) + "\n")));
     EXPECT_THAT(shown, HasSubstr(std::string(93, 'x') + "...\n"));
     EXPECT_THAT(shown, HasSubstr("Tx: 03 \n    = {\"opcode\": "));
     EXPECT_EQ(kelvan::ConsoleLogView::Render(""), "");

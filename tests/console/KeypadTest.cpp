@@ -78,8 +78,8 @@ TEST_F(Keypad, DoneWithNothingTypedKeepsTheMainLabel) {
 
 TEST_F(Keypad, ThePlaceholderSendsNothing) {
     // What the link would make of the placeholder's letters, were it passed on.
-    const std::string placeholder = kelvan::FormatHexBytes(
-        kelvan::HexTextToBytes(MainMenuTestAppController::HEX_COMMAND_HINT));
+    const std::string placeholder =
+        kelvan::FormatHexBytes(kelvan::HexTextToBytes(MainMenuTestAppController::HEX_COMMAND_HINT));
     ASSERT_FALSE(placeholder.empty());
     const std::size_t mark = Mark();
     Send();
