@@ -13,14 +13,9 @@ constexpr std::string_view kSent = "Tx: ";
 constexpr std::string_view kReceived = "App Rx: ";
 constexpr std::string_view kDecodedIndent = "    = ";
 
-void AppendCut(std::string& out, std::string_view line) {
-    if (line.size() > ConsoleLogView::MAX_LINE_CHARACTERS) {
-        out.append(line.substr(0, ConsoleLogView::MAX_LINE_CHARACTERS - 3));
-        out.append("...");
-    } else {
-        out.append(line);
-    }
-    out.push_back('\n');
+std::string Cut(std::string_view line) {
+    if (line.size() <= ConsoleLogView::MAX_LINE_CHARACTERS) return std::string(line);
+    return std::string(line.substr(0, ConsoleLogView::MAX_LINE_CHARACTERS - 3)) + "...";
 }
 
 }  // namespace
@@ -35,7 +30,7 @@ std::string ConsoleLogView::Decode(std::string_view line) {
     return sent ? DescribeAppCommand(bytes) : DescribeToyMessage(bytes).json;
 }
 
-std::string ConsoleLogView::Render(std::string_view log) {
+std::vector<std::string> ConsoleLogView::Rows(std::string_view log) {
     // Walk back from the end collecting the newest lines; a decoded packet takes two rows.
     std::vector<std::string_view> lines;
     std::size_t rows = 0;
@@ -52,12 +47,21 @@ std::string ConsoleLogView::Render(std::string_view log) {
         if (start == std::string_view::npos) break;
         end = start;
     }
-    std::string out;
-    out.reserve(rows * (MAX_LINE_CHARACTERS / 2));
+    std::vector<std::string> out;
+    out.reserve(rows);
     for (auto it = lines.rbegin(); it != lines.rend(); ++it) {
-        AppendCut(out, *it);
+        out.push_back(Cut(*it));
         if (const std::string decoded = Decode(*it); !decoded.empty())
-            AppendCut(out, std::string(kDecodedIndent) + decoded);
+            out.push_back(Cut(std::string(kDecodedIndent) + decoded));
+    }
+    return out;
+}
+
+std::string ConsoleLogView::Render(std::string_view log) {
+    std::string out;
+    for (const std::string& row : Rows(log)) {
+        out += row;
+        out += '\n';
     }
     return out;
 }

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace kelvan {
 
@@ -14,7 +15,9 @@ class ConsoleLogView {
     static constexpr std::size_t MAX_LINES = 28;
     static constexpr std::size_t MAX_LINE_CHARACTERS = 96;
 
-    // The view's text for the log (lines each ended by a line break).
+    // The view's rows for the log, oldest first, at most MAX_LINES.
+    static std::vector<std::string> Rows(std::string_view log);
+    // The rows as one text, each ended by a line break.
     static std::string Render(std::string_view log);
     // The packet of a log line decoded, or empty for a line that holds no packet.
     static std::string Decode(std::string_view line);

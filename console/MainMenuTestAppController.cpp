@@ -92,8 +92,22 @@ void MainMenuTestAppController::Update(float) {
 void MainMenuTestAppController::ShowLog() {
     logChanged_ = false;
     const BLEManager* link = ExistingLink(engine());
-    SetText(logTextContent, ConsoleLogView::Render(link ? link->LogString() : std::string()));
+    const std::vector<std::string> rows =
+        ConsoleLogView::Rows(link ? link->LogString() : std::string());
+    for (std::size_t i = 0; i < logRows.size(); ++i)
+        SetText(logRows[i], i < rows.size() ? rows[i] : std::string());
     ++logRedraws_;
+}
+
+std::string MainMenuTestAppController::ShownLog() const {
+    std::string out;
+    for (const auto& row : logRows) {
+        const engine::Text* text = row.get();
+        if (!text || text->text.empty()) continue;
+        out += text->text;
+        out += '\n';
+    }
+    return out;
 }
 
 void MainMenuTestAppController::TintAuthenticate(engine::Color color) {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/Component.h"
 #include "engine/Math.h"
@@ -30,7 +31,10 @@ class MainMenuTestAppController : public engine::Component {
     static constexpr const char* SPRITE_FOLDER = "Sprites/Console/";
 
     engine::Weak<engine::Text> buildText;
-    engine::Weak<engine::Text> logTextContent;
+    // The log view: one label per row, so that a row's text moving up a row is drawn from the
+    // picture it already has.
+    engine::Weak<engine::GameObject> logTextContent;
+    std::vector<engine::Weak<engine::Text>> logRows;
     engine::Weak<engine::Toggle> StayAliveSwitch;
     engine::Weak<engine::Toggle> logSwitch;
     engine::Weak<engine::Button> connectButton;
@@ -66,6 +70,8 @@ class MainMenuTestAppController : public engine::Component {
     void OnPhotoboothButtonClicked();
     void OnBackButtonClicked();
 
+    // What the log view shows, its rows joined by line breaks.
+    std::string ShownLog() const;
     // Times the log view was redrawn, for the tests of its pace.
     int logRedraws() const { return logRedraws_; }
 

@@ -6,6 +6,7 @@
 #include "app/Loader.h"
 #include "app/SceneKit.h"
 #include "console/ConsoleKit.h"
+#include "console/ConsoleLogView.h"
 #include "console/MainMenuTestAppController.h"
 #include "engine/Engine.h"
 #include "engine/ui/Button.h"
@@ -41,9 +42,16 @@ engine::Weak<T> WeakOf(T& component) {
 
 void BuildLog(engine::GameObject& canvas, MainMenuTestAppController& controller) {
     auto& window = ConsoleKit::Window(canvas, "logWindow", {-330, -40}, {1180, 860});
-    auto& log = ConsoleKit::Field(window, "logTextContent", {0, 0}, {1140, 820}, 22,
-                                  engine::Text::Alignment::UpperLeft);
-    controller.logTextContent = WeakOf(log);
+    auto& view = canvas.engine().CreateObject("logTextContent", &window);
+    view.rectTransform().sizeDelta = {1140, 820};
+    controller.logTextContent = view.weak();
+    constexpr float kRowHeight = 29;
+    for (std::size_t i = 0; i < ConsoleLogView::MAX_LINES; ++i) {
+        auto& row = ConsoleKit::Field(
+            view, "row" + std::to_string(i),
+            {0, 410 - kRowHeight / 2 - kRowHeight * static_cast<float>(i)}, {1140, kRowHeight}, 22);
+        controller.logRows.push_back(WeakOf(row));
+    }
     auto& build = ConsoleKit::Field(canvas, "buildText", {-660, 480}, {200, 60}, 30);
     controller.buildText = WeakOf(build);
 }

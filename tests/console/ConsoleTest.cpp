@@ -99,13 +99,13 @@ TEST_F(Console, TheLogViewShowsEachPacketDecodedAndClearLogEmptiesIt) {
     link->PlaySequence(1, 194);
     link->LogDataReceived("App Rx: ", std::vector<std::uint8_t>{0x17, 0x01, 0xC2, 0x00});
     engine.StepFrames(1);
-    const std::string shown = Shown("logTextContent");
+    const std::string shown = console->ShownLog();
     EXPECT_THAT(shown, HasSubstr("Tx: 17 01 C2 00"));
     EXPECT_THAT(shown, HasSubstr("\"opcode\": \"SEQUENCE_HAS_ENDED\", \"type\": \"HIGH_LEVEL\", "
                                  "\"ID\": 194"));
     ASSERT_TRUE(ui.Click("ClearLog"));
     EXPECT_EQ(link->LogString(), "");
-    EXPECT_EQ(Shown("logTextContent"), "");
+    EXPECT_EQ(console->ShownLog(), "");
 }
 
 TEST_F(Console, TheTestScenesAndTheMainMenuLoadAQuarterSecondLater) {
@@ -149,7 +149,7 @@ TEST_F(Console, NotificationsAtTenPerSecondRedrawTheViewAtMostOncePerFrame) {
         link->LogDataReceived("App Rx: ", std::vector<std::uint8_t>{0x22, 0x50});
     engine.StepFrames(1);
     EXPECT_EQ(console->logRedraws() - before, 1);
-    const std::string shown = Shown("logTextContent");
+    const std::string shown = console->ShownLog();
     EXPECT_THAT(shown, HasSubstr("App Rx: 22 50"));
     EXPECT_LE(shown.size(), kelvan::ConsoleLogView::MAX_LINES *
                                 (kelvan::ConsoleLogView::MAX_LINE_CHARACTERS + 1));
