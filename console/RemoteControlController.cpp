@@ -4,6 +4,7 @@
 #include <string>
 
 #include "audio/PlayClip.h"
+#include "console/ConsoleSlider.h"
 #include "engine/Engine.h"
 #include "engine/ui/Text.h"
 
@@ -49,6 +50,12 @@ void RemoteControlController::Change(int& value, int step) {
     Show();
 }
 
+void RemoteControlController::Set(int& value, int to) {
+    value = std::clamp(to, -128, 127);
+    changed_ = true;
+    Show();
+}
+
 void RemoteControlController::Update(float deltaTime) {
     BLEManager* link = ExistingLink(engine());
     sinceCommand_ += deltaTime;
@@ -75,6 +82,8 @@ void RemoteControlController::Show() {
     kelvan::Show(speedText, std::to_string(speed));
     kelvan::Show(directionText, std::to_string(direction));
     kelvan::Show(distanceText, std::to_string(distance));
+    if (ConsoleSlider* slider = speedSlider.get()) slider->SetValueWithoutNotify(speed);
+    if (ConsoleSlider* slider = directionSlider.get()) slider->SetValueWithoutNotify(direction);
     kelvan::Show(reportedText, "Toy reports speed " + std::to_string(reportedSpeed) +
                                    ", direction " + std::to_string(reportedDirection));
 }

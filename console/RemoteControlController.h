@@ -12,9 +12,11 @@ class Text;
 
 namespace kelvan {
 
-// The remote-control test scene: raw speed and direction set in steps and sent together at
-// most every 50 ms while they change, the three separate driving commands, and the speed and
-// direction the toy reports.
+class ConsoleSlider;
+
+// The remote-control test scene: raw speed and direction set on sliders or in steps and sent
+// together at most every 50 ms while they change, the three separate driving commands, and the
+// speed and direction the toy reports.
 class RemoteControlController : public TestSceneController {
   public:
     static constexpr float SEC_BETWEEN_COMMANDS = 0.05f;
@@ -25,6 +27,8 @@ class RemoteControlController : public TestSceneController {
     engine::Weak<engine::Text> directionText;
     engine::Weak<engine::Text> distanceText;
     engine::Weak<engine::Text> reportedText;
+    engine::Weak<ConsoleSlider> speedSlider;
+    engine::Weak<ConsoleSlider> directionSlider;
 
     int speed = 0;
     int direction = 0;
@@ -38,6 +42,8 @@ class RemoteControlController : public TestSceneController {
     void OnDirectionUpButtonClicked() { Change(direction, STEP); }
     void OnDistanceDownButtonClicked() { Change(distance, -STEP); }
     void OnDistanceUpButtonClicked() { Change(distance, STEP); }
+    void OnSpeedSliderChanged(int value) { Set(speed, value); }
+    void OnDirectionSliderChanged(int value) { Set(direction, value); }
     void OnStopDrivingButtonClicked();
     void OnSendSpeedButtonClicked();
     void OnSendDirectionButtonClicked();
@@ -55,6 +61,7 @@ class RemoteControlController : public TestSceneController {
 
   private:
     void Change(int& value, int step);
+    void Set(int& value, int to);
     void Show();
 
     bool changed_ = false;

@@ -2,10 +2,13 @@
 
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "app/Loader.h"
 #include "app/SceneKit.h"
 #include "console/ConsoleKit.h"
+#include "console/ConsoleSlider.h"
 #include "console/PIDConfigController.h"
 #include "console/RemoteControlController.h"
 #include "console/SequenceMenuController.h"
@@ -23,6 +26,8 @@ using Tone = ConsoleKit::Tone;
 using Align = engine::Text::Alignment;
 
 constexpr engine::Color kRowColor{58 / 255.0f, 42 / 255.0f, 140 / 255.0f, 0.85f};
+constexpr engine::Color kTrackColor{11 / 255.0f, 16 / 255.0f, 48 / 255.0f, 1};
+constexpr engine::Color kKnobColor{34 / 255.0f, 228 / 255.0f, 1, 1};
 
 template <typename T>
 engine::Weak<T> WeakOf(T& component) {
@@ -60,6 +65,24 @@ engine::Text& Stepper(engine::GameObject& canvas, engine::Weak<T> handle, const 
     ConsoleKit::Button(canvas, "On" + name + "UpButtonClicked", "CONSOLE_MORE", Tone::Lime,
                        {200, y}, Call(handle, [up](T& c) { (c.*up)(); }));
     return value;
+}
+
+// A slider of -128..127 on a track, its knob at the value.
+template <typename T>
+ConsoleSlider& Slider(engine::GameObject& canvas, const std::string& name, Vector2 at,
+                      void (T::*onSlide)(int), engine::Weak<T> handle) {
+    auto& track = SceneKit::Image(canvas, name + "Slider", {}, at, {280, 26});
+    track.color = kTrackColor;
+    auto& knob = SceneKit::Image(track.gameObject(), "knob", {}, {0, 0}, {30, 56});
+    knob.color = kKnobColor;
+    knob.raycastTarget = false;
+    auto& slider = track.gameObject().AddComponent<ConsoleSlider>();
+    slider.knob = knob.gameObject().weak();
+    (void)slider.onValueChanged.Subscribe([handle, onSlide](int value) {
+        if (T* t = handle.get()) (t->*onSlide)(value);
+    });
+    slider.SetValueWithoutNotify(0);
+    return slider;
 }
 
 }  // namespace
@@ -102,19 +125,31 @@ void BuildRemoteControlScene(engine::Engine& engine) {
         void (C::*up)();
         void (C::*send)();
         engine::Weak<engine::Text> C::*field;
+        engine::Weak<ConsoleSlider> C::*slider;
+        void (C::*onSlide)(int);
     };
     const Row rows[] = {
         {"CONSOLE_SPEED", "Speed", &C::OnSpeedDownButtonClicked, &C::OnSpeedUpButtonClicked,
-         &C::OnSendSpeedButtonClicked, &C::speedText},
+         &C::OnSendSpeedButtonClicked, &C::speedText, &C::speedSlider, &C::OnSpeedSliderChanged},
         {"CONSOLE_DIRECTION", "Direction", &C::OnDirectionDownButtonClicked,
-         &C::OnDirectionUpButtonClicked, &C::OnSendDirectionButtonClicked, &C::directionText},
+         &C::OnDirectionUpButtonClicked, &C::OnSendDirectionButtonClicked, &C::directionText,
+         &C::directionSlider, &C::OnDirectionSliderChanged},
         {"CONSOLE_DISTANCE", "Distance", &C::OnDistanceDownButtonClicked,
-         &C::OnDistanceUpButtonClicked, &C::OnSendDistanceButtonClicked, &C::distanceText},
+         &C::OnDistanceUpButtonClicked, &C::OnSendDistanceButtonClicked, &C::distanceText, nullptr,
+         nullptr},
     };
     float y = 320;
     for (const Row& row : rows) {
-        controller->*row.field =
-            WeakOf(Stepper(*canvas, handle, row.key, row.name, y, row.down, row.up));
+        auto& value = Stepper(*canvas, handle, row.key, row.name, y, row.down, row.up);
+        controller->*row.field = WeakOf(value);
+        if (row.slider) {
+            // The value sits over its slider.
+            value.rectTransform().anchoredPosition.y += 32;
+            value.rectTransform().sizeDelta.y = 44;
+            value.fontSize = 30;
+            controller->*row.slider =
+                WeakOf(Slider(*canvas, row.name, {-100, y - 22}, row.onSlide, handle));
+        }
         const auto send = row.send;
         ConsoleKit::Button(*canvas, std::string("OnSend") + row.name + "ButtonClicked",
                            "CONSOLE_SEND_ALONE", Tone::Cyan, {560, y},

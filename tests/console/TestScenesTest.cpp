@@ -5,6 +5,7 @@
 #include <string>
 
 #include "ConsoleFixture.h"
+#include "console/ConsoleSlider.h"
 #include "console/PIDConfigController.h"
 #include "console/RemoteControlController.h"
 #include "console/SequenceMenuController.h"
@@ -109,6 +110,31 @@ TEST_F(TestScene, TheRemoteSendsChangesAtMostEveryFiftyMillisecondsAndShowsTheTo
     EXPECT_THAT(WritesSince(mark), Contains(Hex(Commands::SetRCDrivingSpeed(48))));
     ASSERT_TRUE(ui.Click("OnBackButtonClicked"));
     EXPECT_THAT(WritesSince(mark), Contains("83 00 00 00 00 00")) << "the toy stops on leaving";
+}
+
+TEST_F(TestScene, TheSlidersSetTheValueUnderTheFingerAndTheStepsMoveTheirKnobs) {
+    auto& remote = Open<kelvan::RemoteControlController>(kelvan::SceneNames::RemoteControlScene);
+    kelvan::ConsoleSlider& slider = *remote.speedSlider.get();
+    const std::size_t mark = Mark();
+    engine.input().PointerDown(slider.ScreenPointFor(64));
+    engine.StepFrames(2);
+    EXPECT_NEAR(remote.speed, 64, 1);
+    engine.input().PointerMove(slider.ScreenPointFor(-100));
+    engine.StepFrames(2);
+    engine.input().PointerMove(slider.ScreenPointFor(-300));
+    engine.StepFrames(2);
+    engine.input().PointerUp(slider.ScreenPointFor(-300));
+    engine.StepSeconds(0.2);
+    EXPECT_EQ(remote.speed, -128) << "the track's end holds the lowest value";
+    std::vector<std::string> driving;
+    for (const std::string& w : WritesSince(mark))
+        if (w.starts_with("83 ")) driving.push_back(w);
+    ASSERT_FALSE(driving.empty());
+    EXPECT_EQ(driving.back(), "83 80 00 00 00 00");
+
+    ASSERT_TRUE(ui.Click("OnSpeedUpButtonClicked"));
+    EXPECT_EQ(slider.value(), -112) << "a step moves the slider too";
+    EXPECT_EQ(Shown("SpeedValue"), "-112");
 }
 
 TEST_F(TestScene, ThePIDSceneShowsWhatTheToyHoldsAfterSettingIt) {
