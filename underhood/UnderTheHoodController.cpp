@@ -44,6 +44,13 @@ void UnderTheHoodController::Update(float) {
     if (engine().input().GetBackKeyDown()) OnBackButtonClicked();
 }
 
+void UnderTheHoodController::OnDestroy() {
+    // Left another way than back (the toy lost, the pairing scene sends the child to the main
+    // menu): the toy is kept in app mode again all the same.
+    if (leaving_) return;
+    if (BLEManager* link = ExistingLink(engine())) link->EnableAppMode(true);
+}
+
 void UnderTheHoodController::SlideInAndGreet() {
     SlideComponents(engine()).Raise(true);
     StartRoutine(kGreetingRoutine, Greeting());

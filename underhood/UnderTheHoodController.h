@@ -40,6 +40,7 @@ class UnderTheHoodController : public engine::Component {
   protected:
     void Start() override;
     void Update(float deltaTime) override;
+    void OnDestroy() override;
 
   private:
     void SlideInAndGreet();

@@ -76,6 +76,15 @@ TEST_F(Visit, ALaterVisitSlidesInAtOnceAndTurnsAppModeOffUntilLeaving) {
     EXPECT_NE(engine.GetActiveScene()->name(), kelvan::SceneNames::UnderTheHoodScene);
 }
 
+TEST_F(Visit, LeftWithoutTheBackButtonTheToyIsKeptInAppModeAgain) {
+    Enter(true);
+    ASSERT_FALSE(link->isStayingInAppMode);
+    // As the pairing scene does when the toy is lost during the visit.
+    engine.LoadScene(kelvan::SceneNames::MainMenuScene);
+    engine.StepFrames(2);
+    EXPECT_TRUE(link->isStayingInAppMode);
+}
+
 TEST_F(Visit, TheBackKeyLeavesLikeTheBackButton) {
     Enter(true);
     engine.input().BackKey();
