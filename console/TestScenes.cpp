@@ -26,8 +26,6 @@ using Tone = ConsoleKit::Tone;
 using Align = engine::Text::Alignment;
 
 constexpr engine::Color kRowColor{58 / 255.0f, 42 / 255.0f, 140 / 255.0f, 0.85f};
-constexpr engine::Color kTrackColor{11 / 255.0f, 16 / 255.0f, 48 / 255.0f, 1};
-constexpr engine::Color kKnobColor{34 / 255.0f, 228 / 255.0f, 1, 1};
 
 template <typename T>
 engine::Weak<T> WeakOf(T& component) {
@@ -71,10 +69,10 @@ engine::Text& Stepper(engine::GameObject& canvas, engine::Weak<T> handle, const 
 template <typename T>
 ConsoleSlider& Slider(engine::GameObject& canvas, const std::string& name, Vector2 at,
                       void (T::*onSlide)(int), engine::Weak<T> handle) {
-    auto& track = SceneKit::Image(canvas, name + "Slider", {}, at, {280, 26});
-    track.color = kTrackColor;
-    auto& knob = SceneKit::Image(track.gameObject(), "knob", {}, {0, 0}, {30, 56});
-    knob.color = kKnobColor;
+    auto& track = SceneKit::Image(canvas, name + "Slider", "Sprites/Console/Console_SliderTrack",
+                                  at, {280, 26});
+    auto& knob = SceneKit::Image(track.gameObject(), "knob", "Sprites/Console/Console_SliderKnob",
+                                 {0, 0}, {30, 56});
     knob.raycastTarget = false;
     auto& slider = track.gameObject().AddComponent<ConsoleSlider>();
     slider.knob = knob.gameObject().weak();
