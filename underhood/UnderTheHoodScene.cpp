@@ -35,7 +35,6 @@ constexpr float kSlideSeconds = 0.875f;
 constexpr Vector2 kReferenceLayout{1920, 1080};
 constexpr engine::Color kShade{0, 0, 0, 0.65f};
 constexpr engine::Color kBarColor{124 / 255.0f, 242 / 255.0f, 90 / 255.0f, 1};
-constexpr engine::Color kLightColor{255 / 255.0f, 210 / 255.0f, 63 / 255.0f, 1};
 constexpr int kBatterySegments = 5;
 constexpr int kGaugeLights = 8;
 
@@ -229,7 +228,8 @@ void BuildSpeedGauge(engine::GameObject& canvas) {
     Picture(plate, "dial", Sprite("SpeedDial"), {0, 40}, {300, 300});
     for (int i = 0; i < kGaugeLights; ++i) {
         const float x = -105.0f + 30.0f * i;
-        auto& light = Block(plate, "light" + std::to_string(i), {x, -150}, {18, 18}, kLightColor);
+        auto& light =
+            Picture(plate, "light" + std::to_string(i), Sprite("Light"), {x, -150}, {24, 24});
         gauge.lights.push_back(light.gameObject().weak());
     }
     // The gauge turns this holder; the needle drawn on the dial follows where its tip points.
