@@ -185,6 +185,7 @@ class BLEManager : public engine::SceneSingleton<BLEManager> {
     void LogDataReceived(std::string_view label, Bytes data);
     void LogValue(std::string_view label, int value);
     const std::string& LogString() const { return _log.text(); }
+    void ClearLogString() { _log.Clear(); }
 
     // ---- Flags, public as the diagnostic menu and the pairing scene use them.
     bool EnableLog = true;

@@ -29,6 +29,11 @@ bool LinkLog::Add(std::string_view line) {
     return true;
 }
 
+void LinkLog::Clear() {
+    text_.clear();
+    start_ = 0;
+}
+
 const std::string& LinkLog::text() const {
     if (start_ > 0) {
         text_.erase(0, start_);

@@ -15,6 +15,8 @@ class LinkLog {
 
     // Appends the line; returns true when old lines had to go.
     bool Add(std::string_view line);
+    // Drops every line.
+    void Clear();
     // Every line, each followed by a line break.
     const std::string& text() const;
     std::size_t size() const { return text_.size() - start_; }

@@ -4,12 +4,15 @@
 #include "app/SceneNames.h"
 #include "app/SplashScene.h"
 #include "app/StartingScene.h"
+#include "console/MainMenuTestAppScene.h"
+#include "console/TestScenes.h"
 #include "drive/BuddyControlScene.h"
 #include "engine/Engine.h"
 #include "impressions/ImpressionsScene.h"
 #include "menus/MainMenuScene.h"
 #include "menus/PlayMenuScene.h"
 #include "pairing/PairingScene.h"
+#include "underhood/UnderTheHoodScene.h"
 #include "video/IntroVideoScene.h"
 
 namespace kelvan {
@@ -24,6 +27,12 @@ void RegisterAppScenes(engine::Engine& engine) {
     engine.RegisterScene(std::string(SceneNames::PlayMenuScene), &BuildPlayMenuScene);
     engine.RegisterScene(std::string(SceneNames::BuddyControlScene), &BuildBuddyControlScene);
     engine.RegisterScene(std::string(SceneNames::ImpressionsScene), &BuildImpressionsScene);
+    engine.RegisterScene(std::string(SceneNames::UnderTheHoodScene), &BuildUnderTheHoodScene);
+    engine.RegisterScene(std::string(SceneNames::MainMenuTestAppScene), &BuildMainMenuTestAppScene);
+    engine.RegisterScene(std::string(SceneNames::SequenceMenuScene), &BuildSequenceMenuScene);
+    engine.RegisterScene(std::string(SceneNames::RemoteControlScene), &BuildRemoteControlScene);
+    engine.RegisterScene(std::string(SceneNames::PIDConfigScene), &BuildPIDConfigScene);
+    engine.RegisterScene(std::string(SceneNames::SpecialCommandsScene), &BuildSpecialCommandsScene);
 }
 
 }  // namespace kelvan

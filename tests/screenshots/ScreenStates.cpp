@@ -265,6 +265,121 @@ std::vector<ScreenState> MakeStates() {
                       {"joystickBase_TurboMode", "turboButton", "TurboLabel", "OnBackButtonClicked",
                        "moonriseLogo", "OnHelpButtonClicked", "electricityEffects_LeftHandMode"},
                       {"instructions", "electricityEffects_RightHandMode"}});
+    // Under the Hood: the first visit's instructions, then the panels slid in with the toy
+    // docked and guarding.
+    const std::string kUnderTheHood = kMenuWithToy + R"(
+{"click": "MainMenu_UnderTheHoodBTN"}
+{"until": "scene", "scene": "UnderTheHoodScene", "timeout": 10}
+{"until": "shown", "object": "instructions", "timeout": 10}
+{"wait": 1})";
+    states.push_back({"UnderTheHoodInstructions",
+                      kUnderTheHood,
+                      {"instructions/Window", "OnCloseInstructionsButtonClicked"},
+                      {}});
+    states.push_back(
+        {"UnderTheHood",
+         kUnderTheHood + R"(
+{"click": "OnCloseInstructionsButtonClicked"}
+{"toy": "dock"}
+{"until": "shown", "object": "dockedIcon/on", "timeout": 5}
+{"click": "OnTriggerGuardModeButtonPressed"}
+{"wait": 3})",
+         {"toyStatPanel", "dockedIcon/on", "chaseIcon/off", "alarmIcon/off",
+          "OnTriggerGuardModeButtonPressed", "OnExitGuardModeButtonPressed",
+          "OnRequestButtonStateButtonPressed", "batteryIcon", "batteryBar",
+          "connectionIndicator/onGO", "OnMeterButtonPressed", "oilCanEmpty", "needle",
+          "toyFromAbove", "OnBackButtonClicked", "OnHelpButtonClicked"},
+         {"instructions", "connectionIndicator/offGO", "dockedIcon/off", "electricityLine"}});
+    states.push_back({"UnderTheHoodAlarm",
+                      kUnderTheHood + R"(
+{"click": "OnCloseInstructionsButtonClicked"}
+{"toy": "dock"}
+{"until": "shown", "object": "dockedIcon/on", "timeout": 5}
+{"click": "OnTriggerGuardModeButtonPressed"}
+{"wait": 2.5}
+{"toy": "intruder"}
+{"until": "shown", "object": "alarmIcon/on", "timeout": 5}
+{"wait": 0.5})",
+                      {"alarmIcon/on", "dockedIcon/on", "neutralButton"},
+                      {"alarmIcon/off", "onButton"}});
+    // The diagnostic console, its keypad and its test scenes.
+    const std::string kConsole = kMenuWithToy + R"(
+{"click": "OnHiddenButtonClicked"}
+{"click": "OnHiddenButtonClicked"}
+{"click": "OnHiddenButtonClicked"}
+{"until": "scene", "scene": "MainMenuTestAppScene", "timeout": 5}
+{"wait": 1})";
+    states.push_back({"Console",
+                      kConsole,
+                      {"logTextContent", "OnConnectButtonClicked", "OnDisconnectButtonClicked",
+                       "OnAuthenticateButtonClicked", "StayAliveSwitch", "EnableLogSwitch",
+                       "hexCommandTextGO", "OnSendButtonPressed", "OnSequenceMenuButtonClicked",
+                       "OnSpecialCommandsButtonClicked", "authenticationID", "buildText"},
+                      {"keyboardPopup"}});
+    states.push_back({"ConsoleKeypad",
+                      kConsole + R"(
+{"click": "OnKeyboardInputButtonClicked"}
+{"click": "OnKeyboardInputKeyClicked_5"}
+{"click": "OnKeyboardInputKeyClicked_0"}
+{"click": "OnKeyboardInputKeyClicked_8"}
+{"wait": 0.5})",
+                      {"keyboardPopup/Window", "hexDisplayOnPopupTextGO",
+                       "OnKeyboardInputKeyClicked_A", "OnKeyboardInputKeyClicked_F",
+                       "OnKeyboardInputDeleteButtonClicked", "OnKeyboardInputDoneButtonClicked"},
+                      {}});
+    states.push_back({"ConsoleRefusedCommand",
+                      kConsole + R"(
+{"click": "OnKeyboardInputButtonClicked"}
+{"click": "OnKeyboardInputKeyClicked_5"}
+{"click": "OnKeyboardInputKeyClicked_0"}
+{"click": "OnKeyboardInputKeyClicked_8"}
+{"click": "OnKeyboardInputDoneButtonClicked"}
+{"click": "OnSendButtonPressed"}
+{"wait": 0.5})",
+                      {"hexCommandStatus", "hexCommandTextGO"},
+                      {"keyboardPopup"}});
+    struct TestScene {
+        const char* button;
+        const char* scene;
+        const char* action;
+        std::vector<std::string> landmarks;
+    };
+    const TestScene testScenes[] = {
+        {"OnSequenceMenuButtonClicked",
+         "SequenceMenuScene",
+         "OnSequenceRowClicked_0",
+         {"OnSequenceRowClicked_0", "OnSequenceRowClicked_9", "OnNextPageButtonClicked",
+          "OnStopButtonClicked", "sequenceReport", "pageText"}},
+        {"OnRemoteControlButtonClicked",
+         "RemoteControlScene",
+         "OnSpeedUpButtonClicked",
+         {"OnSpeedUpButtonClicked", "OnDirectionDownButtonClicked", "OnSendDistanceButtonClicked",
+          "OnStopDrivingButtonClicked", "reportedText", "SpeedValue", "SpeedSlider",
+          "DirectionSlider/knob"}},
+        {"OnPIDConfigButtonClicked",
+         "PIDConfigScene",
+         "OnRequestPIDButtonClicked",
+         {"OnRequestPIDButtonClicked", "OnSetPIDButtonClicked", "pidReport", "PValue",
+          "OnIndexUpButtonClicked"}},
+        {"OnSpecialCommandsButtonClicked",
+         "SpecialCommandsScene",
+         "OnFirmwareVersionButtonClicked",
+         {"OnTriggerGuardModeButtonClicked", "OnInfraredOnButtonClicked",
+          "OnPowerDownButtonClicked", "CONSOLE_FIRMWARE_Answer", "OnVolumeUpButtonClicked"}},
+    };
+    for (const TestScene& scene : testScenes)
+        states.push_back({scene.scene,
+                          kConsole + R"(
+{"click": ")" + std::string(scene.button) +
+                              R"("}
+{"until": "scene", "scene": ")" +
+                              scene.scene +
+                              R"(", "timeout": 5}
+{"wait": 1}
+{"click": ")" + scene.action + R"("}
+{"wait": 1})",
+                          scene.landmarks,
+                          {}});
     states.push_back({"TutorialAgain",
                       kMenuWithToy + R"(
 {"click": "OnTutorialButtonClicked"}

@@ -1,0 +1,283 @@
+#include "console/MainMenuTestAppController.h"
+
+#include "app/AppData.h"
+#include "app/GameManager.h"
+#include "app/SceneNames.h"
+#include "audio/PlayClip.h"
+#include "console/ConsoleLogView.h"
+#include "console/HexCommand.h"
+#include "engine/Engine.h"
+#include "engine/Log.h"
+#include "engine/ValueText.h"
+#include "engine/WeakObject.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
+#include "platform/BleCentral.h"
+#include "platform/SettingsStore.h"
+
+namespace kelvan {
+
+namespace {
+
+constexpr std::string_view kCursor = "_";
+
+void SetText(const engine::Weak<engine::Text>& label, std::string text) {
+    if (engine::Text* t = label.get()) t->text = std::move(text);
+}
+
+// A button that cannot be pressed now is shown dimmed.
+void Offer(const engine::Weak<engine::Button>& button, bool interactable) {
+    engine::Button* b = button.get();
+    if (!b) return;
+    b->SetInteractable(interactable);
+    if (auto* image = b->gameObject().GetComponent<engine::Image>())
+        image->color.a = interactable ? 1.0f : 0.4f;
+}
+
+}  // namespace
+
+void MainMenuTestAppController::Start() {
+    float version = 0.0f;
+    if (auto* settings = engine().platform().Get<platform::SettingsStore>())
+        version = settings->GetFloat(AppData::AppVersion, 0.0f);
+    SetText(buildText, "v" + engine::NumberText(version));
+    SetText(hexCommandTextGO, hexCommandText);
+    SetText(hexCommandStatus, {});
+    engine::SetActive(keyboardPopup, false);
+
+    GameManager* game = GameManager::Instance();
+    if (game && !game->GetWasInMainMenuBefore()) game->SetWasInMainMenuBefore(true);
+
+    BLEManager* link = ExistingLink(engine());
+    if (link) toyDataReceived_.Subscribe(link, [this](const std::string&) { logChanged_ = true; });
+    ShowLog();
+
+    if (link) {
+        link->isStayingInAppMode = true;
+        link->EnableLog = true;
+    }
+    if (engine::Toggle* keepAlive = StayAliveSwitch.get()) keepAlive->SetIsOnWithoutNotify(true);
+    if (engine::Toggle* log = logSwitch.get()) log->SetIsOnWithoutNotify(true);
+    if (link && link->GetIsAuthenticated()) TintAuthenticate(COLOR_AUTHENTICATED);
+    SetText(authenticationID,
+            "AuthenticationID: " + (link ? link->GetAuthenticationID() : std::string()));
+}
+
+void MainMenuTestAppController::OnEnable() {
+    authenticationReceived_.Subscribe(ExistingLink(engine()), [this](std::uint8_t status) {
+        if (status == 1) TintAuthenticate(COLOR_AUTHENTICATED);
+    });
+}
+
+void MainMenuTestAppController::OnDisable() {
+    authenticationReceived_.Reset();
+}
+
+void MainMenuTestAppController::OnDestroy() {
+    toyDataReceived_.Reset();
+}
+
+void MainMenuTestAppController::Update(float) {
+    const BLEManager* link = ExistingLink(engine());
+    const bool connected = link && link->IsConnectedToToy();
+    Offer(disconnectButton, connected);
+    Offer(connectButton, !connected);
+    // Notifications may add many lines in one frame; the view is drawn from the log once.
+    if (logChanged_) ShowLog();
+    if (engine().input().GetBackKeyDown()) OnBackButtonClicked();
+}
+
+void MainMenuTestAppController::ShowLog() {
+    logChanged_ = false;
+    const BLEManager* link = ExistingLink(engine());
+    const std::vector<std::string> rows =
+        ConsoleLogView::Rows(link ? link->LogString() : std::string());
+    for (std::size_t i = 0; i < logRows.size(); ++i)
+        SetText(logRows[i], i < rows.size() ? rows[i] : std::string());
+    ++logRedraws_;
+}
+
+std::string MainMenuTestAppController::ShownLog() const {
+    std::string out;
+    for (const auto& row : logRows) {
+        const engine::Text* text = row.get();
+        if (!text || text->text.empty()) continue;
+        out += text->text;
+        out += '\n';
+    }
+    return out;
+}
+
+void MainMenuTestAppController::TintAuthenticate(engine::Color color) {
+    if (engine::Button* button = authenticateButton.get())
+        if (auto* image = button->gameObject().GetComponent<engine::Image>()) image->color = color;
+}
+
+void MainMenuTestAppController::ShowStatus(const std::string& text) {
+    SetText(hexCommandStatus, text);
+}
+
+// ---------------------------------------------------------------------------- The link
+
+void MainMenuTestAppController::OnConnectButtonClicked() {
+    PlayClip(CHANNEL::SFX, AUDIO::SFX_ButtonPress);
+    BLEManager* link = ExistingLink(engine());
+    if (!link) return;
+    link->LogOutString("Connection: Connect button pressed");
+    if (!link->IsConnectedToToy()) {
+        link->LogOutString("CONNECTION: Start BLE");
+        link->StartBLE();
+    }
+}
+
+void MainMenuTestAppController::OnDisconnectButtonClicked() {
+    PlayClip(CHANNEL::SFX, AUDIO::SFX_ButtonPress);
+    BLEManager* link = ExistingLink(engine());
+    if (!link) return;
+    link->LogOutString("CONNECTION: Disconnect button pressed");
+    TintAuthenticate(COLOR_WAITING_FOR_AUTHENTICATION);
+    link->IsManualDisconnect = true;
+    link->StopBLEConnection();
+}
+
+void MainMenuTestAppController::OnStartScanButtonClicked() {
+    if (BLEManager* link = ExistingLink(engine())) link->StartScanningForToy();
+}
+
+void MainMenuTestAppController::OnStopScanButtonClicked() {
+    if (auto* central = engine().platform().Get<platform::BleCentral>()) central->StopScan();
+}
+
+void MainMenuTestAppController::OnAuthenticateButtonClicked() {
+    PlayClip(CHANNEL::SFX, AUDIO::SFX_ButtonPress);
+    TintAuthenticate(COLOR_WAITING_FOR_AUTHENTICATION);
+    if (BLEManager* link = ExistingLink(engine())) link->SendAuthenticationRequest(1);
+}
+
+void MainMenuTestAppController::OnStayInAppModeButtonChanged() {
+    BLEManager* link = ExistingLink(engine());
+    if (!link) return;
+    link->isStayingInAppMode = !link->isStayingInAppMode;
+    link->LogOutString("App mode button changed " + engine::BoolText(link->isStayingInAppMode));
+}
+
+void MainMenuTestAppController::Toggle_Changed_EnableLog(bool s) {
+    if (BLEManager* link = ExistingLink(engine())) link->EnableLog = s;
+}
+
+void MainMenuTestAppController::ClearLog() {
+    PlayClip(CHANNEL::SFX, AUDIO::SFX_ButtonPress);
+    if (BLEManager* link = ExistingLink(engine())) link->ClearLogString();
+    ShowLog();
+}
+
+void MainMenuTestAppController::OnSendButtonPressed(int) {
+    PlayClip(CHANNEL::SFX, AUDIO::SFX_ButtonPress);
+    if (hexCommandText == HEX_COMMAND_HINT) return;
+    // Only whole bytes go out, exactly as typed; anything else is refused with its reason.
+    if (const auto refusal = HexCommandRefusal(hexCommandText)) {
+        ShowStatus(*refusal);
+        engine::Debug::LogWarning("Console: " + *refusal);
+        return;
+    }
+    ShowStatus({});
+    if (BLEManager* link = ExistingLink(engine())) link->SendString2Toy(hexCommandText);
+}
+
+// ----------------------------------------------------------------------------- The keypad
+
+void MainMenuTestAppController::OnKeyboardInputButtonClicked() {
+    PlayClip(CHANNEL::SFX, AUDIO::SFX_ButtonPress);
+    if (hexCommandText == HEX_COMMAND_HINT) hexCommandText.clear();
+    UpdateHexCommandDisplay();
+    engine::SetActive(keyboardPopup, true);
+}
+
+void MainMenuTestAppController::UpdateHexCommandDisplay() {
+    engine::Debug::Log("UpdateHexCommandDisplay: " + hexCommandText);
+    SetText(hexDisplayOnPopupTextGO, hexCommandText + std::string(kCursor));
+}
+
+void MainMenuTestAppController::OnKeyboardInputKeyClicked(const std::string& value) {
+    PlayClip(CHANNEL::SFX, AUDIO::SFX_ButtonPress);
+    engine::Debug::Log("OnKeyClicked: " + value);
+    hexCommandText += value;
+    engine::Debug::Log("hexCommandText: " + hexCommandText);
+    UpdateHexCommandDisplay();
+}
+
+void MainMenuTestAppController::OnKeyboardInputDeleteButtonClicked() {
+    PlayClip(CHANNEL::SFX, AUDIO::SFX_ButtonPress);
+    // A single character stays: Clear is the key that empties the command.
+    if (hexCommandText.size() < 2) return;
+    hexCommandText.pop_back();
+    UpdateHexCommandDisplay();
+}
+
+void MainMenuTestAppController::OnKeyboardInputClearButtonClicked() {
+    PlayClip(CHANNEL::SFX, AUDIO::SFX_ButtonPress);
+    hexCommandText.clear();
+    UpdateHexCommandDisplay();
+}
+
+void MainMenuTestAppController::OnKeyboardInputDoneButtonClicked() {
+    PlayClip(CHANNEL::SFX, AUDIO::SFX_ButtonPress);
+    const engine::Text* popup = hexDisplayOnPopupTextGO.get();
+    if (popup && popup->text.size() > kCursor.size()) {
+        hexCommandText = popup->text.substr(0, popup->text.size() - kCursor.size());
+        SetText(hexCommandTextGO, hexCommandText);
+        ShowStatus({});
+    }
+    engine::SetActive(keyboardPopup, false);
+}
+
+// ------------------------------------------------------------------------ The way out
+
+void MainMenuTestAppController::LoadScene(std::string_view scene) {
+    if (leaving_) return;
+    GameManager* game = GameManager::Instance();
+    if (!game) return;
+    leaving_ = true;
+    StartRoutine(game->LoadSceneAfterDelay(std::string(scene), SEC_BEFORE_SCENE));
+}
+
+void MainMenuTestAppController::OnSequenceMenuButtonClicked() {
+    PlayClip(CHANNEL::SFX, AUDIO::SFX_ButtonPress);
+    LoadScene(SceneNames::SequenceMenuScene);
+}
+
+void MainMenuTestAppController::OnRemoteControlButtonClicked() {
+    PlayClip(CHANNEL::SFX, AUDIO::SFX_ButtonPress);
+    LoadScene(SceneNames::RemoteControlScene);
+}
+
+void MainMenuTestAppController::OnPIDConfigButtonClicked() {
+    PlayClip(CHANNEL::SFX, AUDIO::SFX_ButtonPress);
+    LoadScene(SceneNames::PIDConfigScene);
+}
+
+void MainMenuTestAppController::OnSpecialCommandsButtonClicked() {
+    PlayClip(CHANNEL::SFX, AUDIO::SFX_ButtonPress);
+    LoadScene(SceneNames::SpecialCommandsScene);
+}
+
+void MainMenuTestAppController::OnPhotoboothButtonClicked() {
+    PlayClip(CHANNEL::SFX, AUDIO::SFX_ButtonPress);
+    // The photo booth is not built yet: the console says so and stays.
+    if (!engine().HasScene(SceneNames::PhotoboothScene)) {
+        if (BLEManager* link = ExistingLink(engine()))
+            link->LogOutString("Photo booth: not in this build yet");
+        engine::Debug::Log("Console: the photo booth is not in this build yet");
+        return;
+    }
+    LoadScene(SceneNames::PhotoboothScene);
+}
+
+void MainMenuTestAppController::OnBackButtonClicked() {
+    PlayClip(CHANNEL::SFX, AUDIO::SFX_Back);
+    LoadScene(SceneNames::MainMenuScene);
+}
+
+}  // namespace kelvan
