@@ -1,6 +1,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <numbers>
 #include <set>
 #include <string>
 
@@ -167,6 +169,11 @@ TEST_F(TestScene, SpecialCommandsShowTheToysAnswers) {
         {"OnInfraredOnButtonClicked", "CONSOLE_INFRARED_Answer", "Left "},
         {"OnInfraredOffButtonClicked", "CONSOLE_INFRARED_Answer", "Reporting off"},
     };
+    // The toy reports its receivers only while they see the ball.
+    const sim::Pose& toy = world->room().toy();
+    const double heading = toy.headingDegrees * std::numbers::pi / 180.0;
+    world->control().MoveBall(
+        {toy.position.x + 0.5 * std::cos(heading), toy.position.y + 0.5 * std::sin(heading)});
     for (const Case& c : cases) {
         SCOPED_TRACE(c.button);
         ASSERT_TRUE(ui.Click(c.button));
