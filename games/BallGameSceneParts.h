@@ -29,7 +29,7 @@ inline constexpr float WIRE_X = 560;
 
 std::string Sprite(std::string_view name);
 
-// One centre image: its object name and its picture.
+// One centre image: its object name and its picture's name in the ball games' folder.
 struct CenterImage {
     std::string name;
     std::string sprite;

@@ -30,14 +30,14 @@ std::function<void()> Call(Handle controller, F handler) {
 
 // In the order of the controller's centre-image numbers.
 std::vector<Parts::CenterImage> CenterImages() {
-    return {{"ShowPressTheBall", Parts::Sprite("BallGames_ShowPressTheBall")},
-            {"PlaceBall", Parts::Sprite("BallGames_PlaceBall")},
-            {"Search", Parts::Sprite("BallGames_Search")},
-            {"Found", Parts::Sprite("BallGames_Found")},
-            {"NotFound", Parts::Sprite("BallGames_NotFound")},
-            {"PlayAgain", Parts::Sprite("BallGames_PlayAgain")},
-            {"ShowPressTheBall2", Parts::Sprite("BallGames_ShowPressTheBall2")},
-            {"PlaceBall2", Parts::Sprite("BallGames_PlaceBall2")}};
+    return {{"ShowPressTheBall", "BallGames_ShowPressTheBall"},
+            {"PlaceBall", "BallGames_PlaceBall"},
+            {"Search", "BallGames_Search"},
+            {"Found", "BallGames_Found"},
+            {"NotFound", "BallGames_NotFound"},
+            {"PlayAgain", "BallGames_PlayAgain"},
+            {"ShowPressTheBall2", "BallGames_ShowPressTheBall2"},
+            {"PlaceBall2", "BallGames_PlaceBall2"}};
 }
 
 }  // namespace
