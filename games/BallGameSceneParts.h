@@ -35,7 +35,10 @@ struct CenterImage {
     std::string sprite;
 };
 
-// The backdrop, the centre frame, the centre images (all hidden), both light columns with their
+// The machine: the backdrop with the wire pictures, scaled to the screen's width as one piece,
+// over a fill of the backdrop's edge colour. Light columns and wire effects go into it.
+engine::GameObject& BuildMachine(engine::GameObject& canvas);
+// The machine, the centre frame, the centre images (all hidden), both light columns with their
 // bar template, the wires with their lightning group, and the clock; wires the controller.
 void BuildPlayfield(engine::GameObject& canvas, FindTheBallController& controller,
                     const std::vector<CenterImage>& images);

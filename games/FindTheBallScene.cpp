@@ -77,7 +77,7 @@ void BuildFindTheBallScene(engine::Engine& engine) {
     controller.instructionsPopup = instructions.weak();
     // Over the popup's shade: the way back is open in every phase.
     SceneKit::Button(canvas, "OnBackButtonClicked", Parts::Sprite("BallGames_BackButton"),
-                     {-860, 470}, {140, 120},
+                     {-640, 470}, {140, 120},
                      Call(handle, [](FindTheBallController& c) { c.OnBackButtonClicked(); }));
 }
 
