@@ -175,11 +175,11 @@ void BuildPlayfield(engine::GameObject& canvas, FindTheBallController& controlle
 
 engine::GameObject& LabelledButton(engine::GameObject& parent, std::string name,
                                    std::string_view sprite, std::string labelKey, Vector2 position,
-                                   std::function<void()> onClick) {
+                                   std::function<void()> onClick, float iconWidth) {
     auto& button = SceneKit::Button(parent, std::move(name), Sprite(sprite), position, kButtonSize,
                                     std::move(onClick));
-    auto& label =
-        SceneKit::Label(button.gameObject(), "Label", std::move(labelKey), {20, 0}, {280, 110}, 60);
+    auto& label = SceneKit::Label(button.gameObject(), "Label", std::move(labelKey),
+                                  {iconWidth * 0.5f, 0}, {300 - iconWidth, 110}, 60);
     label.enableAutoSizing = true;
     label.fontSizeMax = 60;
     return button.gameObject();

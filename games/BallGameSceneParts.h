@@ -45,10 +45,12 @@ void BuildPlayfield(engine::GameObject& canvas, FindTheBallController& controlle
 // The lightning paths along both wires, in a group of this name (hidden).
 engine::GameObject& BuildWireEffects(engine::GameObject& parent, std::string name, bool left,
                                      bool right);
-// A pill button with a string-table label over its picture.
+// A pill button with a string-table label over its picture; an icon at the picture's left end
+// moves the label right by iconWidth.
 engine::GameObject& LabelledButton(engine::GameObject& parent, std::string name,
                                    std::string_view sprite, std::string labelKey,
-                                   engine::Vector2 position, std::function<void()> onClick);
+                                   engine::Vector2 position, std::function<void()> onClick,
+                                   float iconWidth = 0);
 // The instructions popup (shown), with its close button.
 engine::GameObject& BuildInstructions(engine::GameObject& canvas, std::string titleKey,
                                       std::string textKey, std::string_view picture,

@@ -20,6 +20,9 @@ namespace {
 namespace Parts = BallGameSceneParts;
 using Handle = engine::Weak<FindTheBallController>;
 
+// The circular arrow at the play-again picture's left end.
+constexpr float kPlayAgainIconWidth = 90;
+
 // Calls the controller while it lives; a handler must never reach a controller that went first.
 template <typename F>
 std::function<void()> Call(Handle controller, F handler) {
@@ -63,7 +66,8 @@ void BuildFindTheBallScene(engine::Engine& engine) {
     auto& again = Parts::LabelledButton(
         canvas, "OnPlayAgainButtonClicked", "BallGames_PlayAgainButton", "BALLGAMES_PLAY_AGAIN",
         Parts::BUTTON_POSITION,
-        Call(handle, [](FindTheBallController& c) { c.OnPlayAgainButtonClicked(); }));
+        Call(handle, [](FindTheBallController& c) { c.OnPlayAgainButtonClicked(); }),
+        kPlayAgainIconWidth);
     again.SetActive(false);
     controller.playAgainButton = again.weak();
 
