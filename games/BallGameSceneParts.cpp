@@ -84,13 +84,13 @@ void BuildClock(engine::GameObject& canvas, FindTheBallController& controller) {
         Picture(canvas, "timer", "BallGames_ClockPanel", kClockPosition, kClockSize).gameObject();
     using Align = engine::Text::Alignment;
     auto& minutes =
-        PlainLabel(clock, "minutesToPlayGO", "2", {-150, 0}, {90, 110}, 92, Align::MiddleRight);
-    PlainLabel(clock, "Colon", ":", {-88, 4}, {34, 110}, 92, Align::MiddleCenter);
+        PlainLabel(clock, "minutesToPlayGO", "2", {-128, 0}, {90, 110}, 92, Align::MiddleRight);
+    PlainLabel(clock, "Colon", ":", {-64, 4}, {34, 110}, 92, Align::MiddleCenter);
     auto& seconds =
-        PlainLabel(clock, "secondsToPlayGO", "00", {-10, 0}, {120, 110}, 92, Align::MiddleCenter);
-    PlainLabel(clock, "Dot", ".", {66, 0}, {30, 110}, 92, Align::MiddleCenter);
+        PlainLabel(clock, "secondsToPlayGO", "00", {22, 0}, {120, 110}, 92, Align::MiddleLeft);
+    PlainLabel(clock, "Dot", ".", {54, 0}, {30, 110}, 92, Align::MiddleCenter);
     auto& hundredths =
-        PlainLabel(clock, "fractionToPlayGO", "00", {150, -6}, {120, 96}, 72, Align::MiddleLeft);
+        PlainLabel(clock, "fractionToPlayGO", "00", {132, -6}, {120, 96}, 72, Align::MiddleLeft);
     controller.timer = clock.weak();
     controller.minutesToPlayGO = engine::Weak<engine::Text>(&minutes, minutes.lifeToken());
     controller.secondsToPlayGO = engine::Weak<engine::Text>(&seconds, seconds.lifeToken());
