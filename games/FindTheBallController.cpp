@@ -71,9 +71,10 @@ GenericBallLogic* FindTheBallController::SharedLogic() const {
 }
 
 BLEManager* FindTheBallController::Link() const {
-    // Looked up once: a search through the scene every frame would cost more than the frame.
+    // Kept once found: a search through the scene on every call would cost more than the frame.
     if (BLEManager* link = link_.get()) return link;
-    return nullptr;
+    link_ = engine::WeakRef(ExistingLink(engine()));
+    return link_.get();
 }
 
 void FindTheBallController::Awake() {

@@ -166,7 +166,7 @@ class FindTheBallController : public engine::Component {
     void SendRepeatedStop(float deltaTime);
     void AskSqueakLevel(float deltaTime);
 
-    engine::Weak<BLEManager> link_;
+    mutable engine::Weak<BLEManager> link_;
     LinkSubscription<std::uint8_t> ballButtonPressed_{&BLEManager::OnBallButtonPressed};
     LinkSubscription<SequenceType, std::uint16_t> sequenceEnded_{&BLEManager::OnSequenceEnded};
 };

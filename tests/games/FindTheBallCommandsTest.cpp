@@ -212,4 +212,21 @@ TEST(FindTheBallWithoutALink, PlaysAWholeGameAndBringsNoLinkUp) {
     EXPECT_EQ(engine.FindObjectOfType<kelvan::BLEManager>(true), nullptr);
 }
 
+TEST(FindTheBallWithoutALink, TakesUpALinkThatComesLater) {
+    testsupport::CoreSingletonsReset reset;
+    engine::Engine engine;
+    engine.RegisterScene(std::string(kelvan::SceneNames::FindTheBallScene),
+                         &kelvan::BuildFindTheBallScene);
+    engine.LoadScene(kelvan::SceneNames::FindTheBallScene);
+    engine.StepFrames(2);
+    auto* game = engine.FindObjectOfType<FindTheBallController>();
+    ASSERT_NE(game, nullptr);
+    game->OnFake_Collision();
+    auto& linkObject = engine.CreateObject("BLEManager");
+    auto& link = linkObject.AddComponent<kelvan::BLEManager>();
+    engine.StepFrames(1);
+    game->OnFake_Collision();
+    EXPECT_EQ(link.CurrentGesture, FindTheBallController::FAKE_COLLISION_GESTURE);
+}
+
 }  // namespace
