@@ -8,6 +8,7 @@
 #include "console/TestScenes.h"
 #include "drive/BuddyControlScene.h"
 #include "engine/Engine.h"
+#include "games/FindTheBallScene.h"
 #include "impressions/ImpressionsScene.h"
 #include "menus/MainMenuScene.h"
 #include "menus/PlayMenuScene.h"
@@ -33,6 +34,7 @@ void RegisterAppScenes(engine::Engine& engine) {
     engine.RegisterScene(std::string(SceneNames::RemoteControlScene), &BuildRemoteControlScene);
     engine.RegisterScene(std::string(SceneNames::PIDConfigScene), &BuildPIDConfigScene);
     engine.RegisterScene(std::string(SceneNames::SpecialCommandsScene), &BuildSpecialCommandsScene);
+    engine.RegisterScene(std::string(SceneNames::FindTheBallScene), &BuildFindTheBallScene);
 }
 
 }  // namespace kelvan
