@@ -30,6 +30,11 @@ GenericBallLogic& GenericBallLogic::Shared() {
     return instance ? *instance : *this;
 }
 
+const GenericBallLogic& GenericBallLogic::Shared() const {
+    const GenericBallLogic* instance = Instance(engine());
+    return instance ? *instance : *this;
+}
+
 BLEManager* GenericBallLogic::Link() const {
     return ExistingLink(engine());
 }

@@ -98,12 +98,13 @@ class GenericBallLogic : public engine::Component {
 
   protected:
     void Awake() override;
-
-  private:
     // Where the running timers and shared flags live: Instance, or this object without one.
     GenericBallLogic& Shared();
+    const GenericBallLogic& Shared() const;
     BLEManager* Link() const;
     float FrameTime() const;
+
+  private:
     void SetFakeIR(GameIRState state);
 };
 
