@@ -1,0 +1,135 @@
+#include "games/HotAndColdController.h"
+
+#include "app/Constants.h"
+#include "audio/AudioManager.h"
+#include "core/analytics/AnalyticManager.h"
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+#include "games/FindTheBallLogic.h"
+#include "games/HotAndColdLogic.h"
+#include "toylink/BLEManager.h"
+
+namespace kelvan {
+
+namespace {
+
+using GameState = HotAndColdLogic::GameState;
+
+engine::GameObject* FindActiveWithTag(engine::Engine& engine, std::string_view tag) {
+    engine::GameObject* found = nullptr;
+    engine.ForEachObject([&](engine::GameObject& object) {
+        if (!found && object.activeInHierarchy() && object.CompareTag(tag)) found = &object;
+    });
+    return found;
+}
+
+}  // namespace
+
+void HotAndColdController::Awake() {
+    FindTheBallController::Awake();
+    NUM_LIGHT_BARS = 10;
+    pulsingState = PulsingState::NotPulsing;
+    SetAnswerButtonsInteractable(false);
+    numHot = 0;
+    numCold = 0;
+}
+
+void HotAndColdController::Start() {
+    FindTheBallController::Start();
+    // Find the Ball's logic switches the toy's infrared reports on as it starts; this scene has
+    // none, and its game needs them as much.
+    if (!balllogic)
+        if (BLEManager* link = Link()) link->SetIRStateReporting(1);
+    if (engine::GameObject* window =
+            FindActiveWithTag(engine(), FindTheBallLogic::DEBUG_WINDOW_TAG))
+        if (auto* label = window->GetComponentInChildren<engine::Text>(true))
+            debugText_ = engine::Weak<engine::Text>(label, label->lifeToken());
+}
+
+void HotAndColdController::CreateCenterImageDictionary() {
+    centerImagesDictionary = {
+        {"ShowPressTheBall", 0}, {"PlaceBall", 1}, {"Search", 2},    {"Where", 3},
+        {"Cold", 4},             {"Hot", 5},       {"Found", 6},     {"NotFound", 7},
+        {"PlayAgain", 8},        {"ShowPressTheBall2", 9},           {"PlaceBall2", 10},
+    };
+}
+
+void HotAndColdController::Update(float deltaTime) {
+    GenericBallLogic* shared = SharedLogic();
+    if (shared && shared->fallen) {
+        shared->fallen = false;
+        ShowWherePopup();
+    }
+    Generic_Update(deltaTime);
+    RunGame();
+    WriteDebugText();
+    AdvancePulse(deltaTime);
+}
+
+void HotAndColdController::RunGame() {
+    HotAndColdLogic* logic = hotandcoldlogic.get();
+    GenericBallLogic* shared = SharedLogic();
+    if (!logic || !shared) return;
+    logic->CheckIRState();
+    if (!shared->gameon || shared->BallFoundState != 0) return;
+    const bool moving = logic->state != GameState::GameState_Intro &&
+                        logic->state != GameState::GameState_WaitStart &&
+                        logic->state != GameState::GameState_SeenBall;
+    if (!shared->nofindballduringuserinput && logic->SeenBall_CheckWindow() && moving &&
+        shared->gameirstate != GameIRState::GameIRState_NONE) {
+        logic->state = GameState::GameState_SeenBall;
+        logic->BX_ChaseMode_Start();
+    }
+    logic->HotAndCold_Update();
+}
+
+void HotAndColdController::OnStartButtonPressed() {
+    if (!IsCenterImageShown("PlaceBall")) return;
+    HotAndColdLogic* logic = hotandcoldlogic.get();
+    GenericBallLogic* shared = SharedLogic();
+    if (!logic || !shared) {
+        engine::Debug::LogWarning("Hot and Cold started without its game logic");
+        return;
+    }
+    shared->GenericBallLogic_Reset();
+    DisplayCenterImage("Search");
+    if (engine::GameObject* button = startButton.get()) button->SetActive(false);
+    logic->HotAndCold_Start();
+    secondsToPlay = MAX_SEC_TO_PLAY;
+    isSearchingForBall = true;
+    shared->gameon = true;
+    StartDelayedPrompt();
+}
+
+void HotAndColdController::BallFound() {
+    EndGame(true);
+    FindTheBallController::BallFound();
+    lightColor = LIGHT_COLOR::GREEN;
+}
+
+void HotAndColdController::BallNotFound() {
+    EndGame(false);
+    FindTheBallController::BallNotFound();
+    lightColor = LIGHT_COLOR::GREEN;
+}
+
+void HotAndColdController::EndGame(bool found) {
+    if (auto* analytics = Corvax::Core::Analytics::AnalyticManager::instance())
+        analytics->HotAndColdResults(numHot, numCold, found);
+    showwherepopactive = false;
+    SetAnswerButtonsInteractable(false);
+    StopRoutine(DELAYED_PROMPT_ROUTINE);
+    pulsingState = PulsingState::NotPulsing;
+    // Both wires take part in the result's flash.
+    if (engine::GameObject* wire = hotWireElectricityEffects.get()) wire->SetActive(true);
+    if (engine::GameObject* wire = coldWireElectricityEffects.get()) wire->SetActive(true);
+}
+
+void HotAndColdController::PlaySfx(AUDIO clip) const {
+    if (AudioManager* audio = AudioManager::Instance()) audio->Play(CHANNEL::SFX, clip);
+}
+
+}  // namespace kelvan
