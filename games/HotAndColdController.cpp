@@ -18,10 +18,11 @@ namespace {
 
 using GameState = HotAndColdLogic::GameState;
 
-engine::GameObject* FindActiveWithTag(engine::Engine& engine, std::string_view tag) {
+// Shown or not: the text is kept up to date for whenever the developer shows the window.
+engine::GameObject* FindWithTag(engine::Engine& engine, std::string_view tag) {
     engine::GameObject* found = nullptr;
     engine.ForEachObject([&](engine::GameObject& object) {
-        if (!found && object.activeInHierarchy() && object.CompareTag(tag)) found = &object;
+        if (!found && object.CompareTag(tag)) found = &object;
     });
     return found;
 }
@@ -44,7 +45,7 @@ void HotAndColdController::Start() {
     if (!balllogic)
         if (BLEManager* link = Link()) link->SetIRStateReporting(1);
     if (engine::GameObject* window =
-            FindActiveWithTag(engine(), FindTheBallLogic::DEBUG_WINDOW_TAG))
+            FindWithTag(engine(), FindTheBallLogic::DEBUG_WINDOW_TAG))
         if (auto* label = window->GetComponentInChildren<engine::Text>(true))
             debugText_ = engine::Weak<engine::Text>(label, label->lifeToken());
 }
