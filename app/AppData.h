@@ -25,6 +25,8 @@ inline constexpr std::string_view HasWatchedVideoBefore = "HasWatchedVideoBefore
 inline constexpr std::string_view SavedPhotoPaths = "SavedPhotoPaths";
 inline constexpr std::string_view LastMissionCompleted = "LastMissionCompleted";
 inline constexpr std::string_view AppVersion = "AppVersion";
+// 1: the ball games show their developer window and buttons.
+inline constexpr std::string_view BallGamesDebug = "BallGamesDebug";
 }  // namespace AppData
 
 }  // namespace kelvan

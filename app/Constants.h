@@ -34,6 +34,8 @@ inline constexpr engine::Color ELECTRICITY_GREEN_GLOW = Rgba(78, 251, 107, 114);
 inline constexpr engine::Color ELECTRICITY_RED_GLOW = Rgba(210, 45, 51, 114);
 inline constexpr engine::Color ELECTRICITY_BLUE_GLOW = Rgba(20, 255, 255, 114);
 inline constexpr float FLASH_PERIOD_IN_SECONDS = 0.5f;
+// The toy takes a command every 50 ms comfortably; commands that repeat go out no faster.
+inline constexpr float MSEC_BETWEEN_BLE_UPDATES = 50.0f;
 inline constexpr int TIMES_TO_FLASH = 5;
 inline constexpr int MIN_AGE = 13;
 inline constexpr float SMALL_SCREEN_SIZE = 6.0f;

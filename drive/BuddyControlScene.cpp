@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "app/Constants.h"
 #include "app/Loader.h"
 #include "app/SceneKit.h"
 #include "drive/BuddyControlAspectRatioCompensation.h"
@@ -25,8 +26,8 @@ namespace {
 using engine::Vector2;
 using Handle = engine::Weak<BuddyControlController>;
 
-// The toy takes a command every 50 ms comfortably, and a stick sampled at 20 Hz feels direct.
-constexpr float kMsecBetweenBLEUpdates = 50.0f;
+// A stick sampled at the toy's comfortable command rate (20 Hz) feels direct.
+constexpr float kMsecBetweenBLEUpdates = Constants::MSEC_BETWEEN_BLE_UPDATES;
 // The glow dot then laps the ring once a second.
 constexpr float kMsecBetweenGlowUpdates = 50.0f;
 

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/Constants.h"
 #include "engine/Component.h"
 #include "engine/Math.h"
 #include "engine/Weak.h"
@@ -151,7 +152,7 @@ class FindTheBallController : public engine::Component {
 
     // The stop command and the squeak query repeat at most this often (the drive scene's
     // sampling rate), so a slow link never backs up; the first of each goes out at once.
-    float secondsBetweenRepeatedCommands = 0.05f;
+    float secondsBetweenRepeatedCommands = Constants::MSEC_BETWEEN_BLE_UPDATES / 1000.0f;
     float stopCommandTimer_ = 0.0f;
     float squeakQueryTimer_ = 0.0f;
     bool stopCommandDue_ = true;
@@ -162,7 +163,6 @@ class FindTheBallController : public engine::Component {
     engine::Routine HelloVoiceLine();
     engine::Routine SadVoiceLine();
     engine::Routine FlashWires(engine::Weak<engine::GameObject> effects);
-    engine::Routine LeaveAfterDelay();
     void SendRepeatedStop(float deltaTime);
     void AskSqueakLevel(float deltaTime);
 

@@ -6,6 +6,7 @@
 #include "app/StartingScene.h"
 #include "drive/BuddyControlScene.h"
 #include "engine/Engine.h"
+#include "games/FindTheBallScene.h"
 #include "games/HotAndColdScene.h"
 #include "menus/MainMenuScene.h"
 #include "menus/PlayMenuScene.h"
@@ -23,6 +24,7 @@ void RegisterAppScenes(engine::Engine& engine) {
     engine.RegisterScene(std::string(SceneNames::MainMenuScene), &BuildMainMenuScene);
     engine.RegisterScene(std::string(SceneNames::PlayMenuScene), &BuildPlayMenuScene);
     engine.RegisterScene(std::string(SceneNames::BuddyControlScene), &BuildBuddyControlScene);
+    engine.RegisterScene(std::string(SceneNames::FindTheBallScene), &BuildFindTheBallScene);
     engine.RegisterScene(std::string(SceneNames::HotAndColdScene), &BuildHotAndColdScene);
 }
 
