@@ -1,11 +1,12 @@
 #include "games/HotAndColdController.h"
 
 #include "app/Constants.h"
-#include "audio/AudioManager.h"
+#include "audio/PlayClip.h"
 #include "core/analytics/AnalyticManager.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "engine/WeakObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "games/FindTheBallLogic.h"
@@ -97,7 +98,7 @@ void HotAndColdController::OnStartButtonPressed() {
     }
     shared->GenericBallLogic_Reset();
     DisplayCenterImage("Search");
-    if (engine::GameObject* button = startButton.get()) button->SetActive(false);
+    engine::SetActive(startButton, false);
     logic->HotAndCold_Start();
     secondsToPlay = MAX_SEC_TO_PLAY;
     isSearchingForBall = true;
@@ -124,13 +125,13 @@ void HotAndColdController::EndGame(bool found) {
     SetAnswerButtonsInteractable(false);
     StopRoutine(DELAYED_PROMPT_ROUTINE);
     pulsingState = PulsingState::NotPulsing;
-    // Both wires take part in the result's flash.
-    if (engine::GameObject* wire = hotWireElectricityEffects.get()) wire->SetActive(true);
-    if (engine::GameObject* wire = coldWireElectricityEffects.get()) wire->SetActive(true);
-}
-
-void HotAndColdController::PlaySfx(AUDIO clip) const {
-    if (AudioManager* audio = AudioManager::Instance()) audio->Play(CHANNEL::SFX, clip);
+    // Both wires take part in the result's flash, which an answer's flash ending now would cut.
+    for (const auto& wire : {hotWireElectricityEffects, coldWireElectricityEffects}) {
+        if (engine::GameObject* group = wire.get()) {
+            StopRoutine("FlashWires_" + group->name());
+            group->SetActive(true);
+        }
+    }
 }
 
 }  // namespace kelvan

@@ -8,7 +8,6 @@
 
 #include <string>
 
-#include "audio/AudioIds.h"
 #include "engine/Math.h"
 #include "engine/Weak.h"
 #include "games/FindTheBallController.h"
@@ -110,7 +109,6 @@ class HotAndColdController : public FindTheBallController {
     void EndGame(bool found);
     void RunGame();
     void WriteDebugText();
-    void PlaySfx(AUDIO clip) const;
 
     engine::Weak<engine::Text> debugText_;
 };

@@ -1,4 +1,5 @@
 #include "app/Constants.h"
+#include "audio/PlayClip.h"
 #include "engine/GameObject.h"
 #include "engine/RectTransform.h"
 #include "engine/ui/Button.h"
@@ -25,7 +26,7 @@ void HotAndColdController::OnAnswer(Answer answer) {
     shared->nofindballduringuserinput = false;
     showwherepopactive = false;
     pulsingState = PulsingState::NotPulsing;
-    PlaySfx(AUDIO::SFX_ButtonPress);
+    PlayClip(CHANNEL::SFX, AUDIO::SFX_ButtonPress);
     DisplayCenterImage(hot ? "Hot" : "Cold");
     lightColor = hot ? LIGHT_COLOR::RED : LIGHT_COLOR::BLUE;
     FlashAnswerWire(answer,
@@ -47,7 +48,7 @@ void HotAndColdController::ShowWherePopup() {
         DisplayCenterImage("Where");
         PulseHotAndColdButtons();
         SetAnswerButtonsInteractable(true);
-        PlaySfx(AUDIO::SFX_GameTakeYourTurn);
+        PlayClip(CHANNEL::SFX, AUDIO::SFX_GameTakeYourTurn);
     }
     if (GenericBallLogic* shared = SharedLogic()) shared->nofindballduringuserinput = true;
     if (HotAndColdLogic* logic = hotandcoldlogic.get()) logic->HotAndCold_NextTurn();
@@ -70,7 +71,7 @@ engine::Routine HotAndColdController::DelayThenShowWherePopup() {
     DisplayCenterImage("Where");
     PulseHotAndColdButtons();
     SetAnswerButtonsInteractable(true);
-    PlaySfx(AUDIO::SFX_GameTakeYourTurn);
+    PlayClip(CHANNEL::SFX, AUDIO::SFX_GameTakeYourTurn);
     // No chase may start, and a running one ends, while the player decides.
     if (GenericBallLogic* shared = SharedLogic()) shared->nofindballduringuserinput = true;
     if (HotAndColdLogic* logic = hotandcoldlogic.get()) logic->HotAndCold_NextTurn();
