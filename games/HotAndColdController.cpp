@@ -45,17 +45,24 @@ void HotAndColdController::Start() {
     // none, and its game needs them as much.
     if (!balllogic)
         if (BLEManager* link = Link()) link->SetIRStateReporting(1);
-    if (engine::GameObject* window =
-            FindWithTag(engine(), FindTheBallLogic::DEBUG_WINDOW_TAG))
+    if (engine::GameObject* window = FindWithTag(engine(), FindTheBallLogic::DEBUG_WINDOW_TAG))
         if (auto* label = window->GetComponentInChildren<engine::Text>(true))
             debugText_ = engine::Weak<engine::Text>(label, label->lifeToken());
 }
 
 void HotAndColdController::CreateCenterImageDictionary() {
     centerImagesDictionary = {
-        {"ShowPressTheBall", 0}, {"PlaceBall", 1}, {"Search", 2},    {"Where", 3},
-        {"Cold", 4},             {"Hot", 5},       {"Found", 6},     {"NotFound", 7},
-        {"PlayAgain", 8},        {"ShowPressTheBall2", 9},           {"PlaceBall2", 10},
+        {"ShowPressTheBall", 0},
+        {"PlaceBall", 1},
+        {"Search", 2},
+        {"Where", 3},
+        {"Cold", 4},
+        {"Hot", 5},
+        {"Found", 6},
+        {"NotFound", 7},
+        {"PlayAgain", 8},
+        {"ShowPressTheBall2", 9},
+        {"PlaceBall2", 10},
     };
 }
 

@@ -2,8 +2,8 @@
 
 #include <cstddef>
 
-#include "engine/GameObject.h"
 #include "app/Constants.h"
+#include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "games/HotAndColdController.h"
 

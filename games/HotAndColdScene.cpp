@@ -31,7 +31,7 @@ constexpr float kScreenScale = 0.88f;
 constexpr Vector2 kScreenPosition{0, 45};
 constexpr Vector2 kFrameSize{1040 * kScreenScale, 680 * kScreenScale};
 constexpr Vector2 kCenterImageSize{Parts::CENTER_IMAGE_SIZE.x * kScreenScale,
-                                   Parts::CENTER_IMAGE_SIZE.y * kScreenScale};
+                                   Parts::CENTER_IMAGE_SIZE.y* kScreenScale};
 constexpr Vector2 kAnswerButtonPosition{580, -360};
 constexpr Vector2 kAnswerButtonSize{200, 200};
 // Under the button, inside the screen's bottom edge.
