@@ -38,6 +38,11 @@ constexpr Vector2 kAnswerButtonSize{200, 200};
 constexpr Vector2 kAnswerLabelPosition{0, -130};
 constexpr Vector2 kAnswerLabelSize{240, 56};
 constexpr float kAnswerLabelFontSize = 48;
+// The column picture's third slot, from the column's middle.
+constexpr float kColumnSlot2Y = 174;
+// From the screen's top-left corner: where Find the Ball has it on a 16:9 screen, and clear of
+// the backdrop's column tops on taller ones.
+constexpr Vector2 kBackButtonOffset{100, -70};
 
 template <typename F>
 std::function<void()> Call(Handle controller, F handler) {
@@ -72,9 +77,17 @@ void FitPlayfield(engine::GameObject& canvas, HotAndColdController& controller) 
     SetRect(canvas.Find("CenterFrame"), kScreenPosition, kFrameSize);
     engine::GameObject* images = canvas.Find("centerImages");
     SetRect(images, kScreenPosition, kCenterImageSize);
-    for (const auto& image : controller.centerImages)
-        SetRect(image.get(), {0, 0}, kCenterImageSize);
-    const float firstBar = -HotAndColdController::LIGHT_BAR_STEP * 4.5f;
+    const std::vector<Parts::CenterImage> pictures = CenterImages();
+    for (std::size_t i = 0; i < controller.centerImages.size() && i < pictures.size(); ++i) {
+        engine::GameObject* image = controller.centerImages[i].get();
+        SetRect(image, {0, 0}, kCenterImageSize);
+        // Each picture by its full resource name, however the playfield spelled it.
+        if (auto* picture = image ? image->GetComponent<engine::Image>() : nullptr)
+            picture->sprite = pictures[i].sprite;
+    }
+    // Over the column picture's slots 2 to 11, which lie 38 apart: the 39 apart bars stray
+    // at most 4.5 from a slot.
+    const float firstBar = kColumnSlot2Y + 4.5f;
     for (const auto& bars : {controller.leftLightBarsParent, controller.rightLightBarsParent})
         if (engine::GameObject* parent = bars.get())
             parent->rectTransform().anchoredPosition = {0, firstBar};
@@ -164,9 +177,10 @@ void BuildHotAndColdScene(engine::Engine& engine) {
         Call(handle, [](HotAndColdController& c) { c.OnPlayAgainButtonClicked(); }));
     again.SetActive(false);
     controller.playAgainButton = again.weak();
-    SceneKit::Button(canvas, "OnBackButtonClicked", Parts::Sprite("BallGames_BackButton"),
-                     {-860, 470}, {140, 120},
-                     Call(handle, [](HotAndColdController& c) { c.OnBackButtonClicked(); }));
+    auto& back = SceneKit::Button(
+        canvas, "OnBackButtonClicked", Parts::Sprite("BallGames_BackButton"), kBackButtonOffset,
+        {140, 120}, Call(handle, [](HotAndColdController& c) { c.OnBackButtonClicked(); }));
+    back.rectTransform().anchorMin = back.rectTransform().anchorMax = {0, 1};
 
     if (BallGamesDebug::IsOn(engine))
         Parts::BuildDebugPanel(canvas, engine::Weak<FindTheBallController>(&controller, handle));

@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "app/Constants.h"
+#include "engine/ui/LightningPath.h"
 #include "games/FindTheBallController.h"
 #include "games/GenericBallLogic.h"
 #include "tests/games/HotAndColdSceneFixture.h"
@@ -86,9 +88,20 @@ TEST_F(HotAndColdScene, AnAnswerCountsOnceStopsThePulseAndAsksAgainSixSecondsLat
     EXPECT_EQ(ScaleOf(Hot()), 1.0f);
     EXPECT_EQ(ScaleOf(Cold()), 1.0f);
     EXPECT_FALSE(kelvan::GenericBallLogic::Instance(engine)->nofindballduringuserinput);
+    // The hot wire flashes red on its own.
+    EXPECT_TRUE(controller->hotWireElectricityEffects->activeInHierarchy());
+    EXPECT_FALSE(controller->coldWireElectricityEffects->activeSelf());
+    const auto* bolt =
+        controller->hotWireElectricityEffects->GetComponentInChildren<engine::LightningPath>();
+    ASSERT_NE(bolt, nullptr);
+    EXPECT_EQ(bolt->glowColor, kelvan::Constants::ELECTRICITY_RED_GLOW);
+    EXPECT_EQ(bolt->boltColor, kelvan::Constants::ELECTRICITY_TINT);
+    const int flashFrames = FPS * 5 / 2;
+    engine.StepFrames(flashFrames);
+    EXPECT_FALSE(controller->hotWireElectricityEffects->activeSelf()) << "for 2.5 s";
 
     // 6 s from the frame the press was handled in, which the refused clicks' frames are part of.
-    EXPECT_EQ(UntilPrompt(), 6 * FPS);
+    EXPECT_EQ(UntilPrompt(), 6 * FPS - flashFrames);
     ASSERT_TRUE(ui.Click("OnColdButtonClicked"));
     EXPECT_EQ(controller->numHot, 1);
     EXPECT_EQ(controller->numCold, 1);

@@ -256,6 +256,48 @@ std::vector<ScreenState> MakeStates() {
 {"wait": 1})",
                       {"OnSkipButtonClicked", "videoGO/videoRawImage"},
                       {"loadingScreenBackground"}});
+    // ---- Hot and Cold: the instructions, the prompt asking where the ball is, and each answer.
+    const std::string kHotAndCold = kMenuWithToy + R"(
+{"click": "MainMenu_PlayBTN"}
+{"until": "scene", "scene": "PlayMenuScene", "timeout": 5}
+{"until": "interactable", "object": "PlayMenu_HotAndColdBTN", "timeout": 5}
+{"wait": 1}
+{"click": "PlayMenu_HotAndColdBTN"}
+{"until": "scene", "scene": "HotAndColdScene", "timeout": 10}
+{"until": "interactable", "object": "OnCloseInstructionsButtonClicked", "timeout": 10}
+)";
+    // Past the ball check and the start, 6 s later, with the answer buttons pulsing.
+    const std::string kHotAndColdWhere = kHotAndCold + R"(
+{"click": "OnCloseInstructionsButtonClicked"}
+{"until": "shown", "object": "PlaceBall", "timeout": 20}
+{"until": "interactable", "object": "OnStartButtonPressed", "timeout": 5}
+{"click": "OnStartButtonPressed"}
+{"until": "interactable", "object": "OnHotButtonClicked", "timeout": 10}
+{"wait": 0.25}
+)";
+    states.push_back({"HotAndColdInstructions",
+                      kHotAndCold + R"({"wait": 1})",
+                      {"instructionsPopup/Window", "instructionsPopup/Title",
+                       "instructionsPopup/Text", "OnCloseInstructionsButtonClicked"},
+                      {"timer", "Where"}});
+    states.push_back({"HotAndColdWhere",
+                      kHotAndColdWhere,
+                      {"Where", "OnHotButtonClicked", "OnColdButtonClicked", "timer",
+                       "OnBackButtonClicked", "LeftLightColumn", "RightLightColumn"},
+                      {"instructionsPopup", "Search", "OnStartButtonPressed"}});
+    // Caught inside the first bolt of the answer's wire flash (only that wire's).
+    states.push_back({"HotAndColdHot",
+                      kHotAndColdWhere + R"(
+{"click": "OnHotButtonClicked"}
+{"wait": 0.05})",
+                      {"Hot", "OnHotButtonClicked", "OnColdButtonClicked", "timer"},
+                      {"Where", "coldWireElectricityEffects", "instructionsPopup"}});
+    states.push_back({"HotAndColdCold",
+                      kHotAndColdWhere + R"(
+{"click": "OnColdButtonClicked"}
+{"wait": 0.05})",
+                      {"Cold", "OnHotButtonClicked", "OnColdButtonClicked", "timer"},
+                      {"Where", "hotWireElectricityEffects", "instructionsPopup"}});
     return states;
 }
 
