@@ -12,20 +12,6 @@
 namespace kelvan {
 
 namespace {
-std::string IRStateName(GameIRState value) {
-    switch (value) {
-        case GameIRState::GameIRState_NONE:
-            return "GameIRState_NONE";
-        case GameIRState::GameIRState_IRLEFT:
-            return "GameIRState_IRLEFT";
-        case GameIRState::GameIRState_IRRIGHT:
-            return "GameIRState_IRRIGHT";
-        case GameIRState::GameIRState_IRCENTER:
-            return "GameIRState_IRCENTER";
-    }
-    return std::to_string(static_cast<int>(value));
-}
-
 // Rounded to a whole number, halves away from zero.
 std::string Whole(float value) {
     return std::to_string(std::lround(value));
@@ -82,8 +68,8 @@ std::string FindTheBallLogic::DebugText() const {
     text += Line("Last Seq ", std::to_string(link ? link->EndSequenceId : 0));
     text += Line("Gesture ", std::to_string(link ? link->CheckForGesture() : 0));
     text += Line("", gestureString);
-    text += Line("State ", IRStateName(gameirstate));
-    text += Line("Last State ", IRStateName(lastgameirstate));
+    text += Line("State ", GameIRStateName(gameirstate));
+    text += Line("Last State ", GameIRStateName(lastgameirstate));
     text += Line("IR Rx ", Bit(link && link->IRStateReceived));
     text += Line("IR Left ", Bit(link && link->_IRLeft));
     text += Line("IR Right ", Bit(link && link->_IRRight));

@@ -1,9 +1,11 @@
 #include "games/GenericBallLogic.h"
 
+#include <string>
 #include <typeindex>
 #include <typeinfo>
 
 #include "engine/Engine.h"
+#include "engine/WeakObject.h"
 #include "toylink/LinkSubscription.h"
 
 namespace kelvan {
@@ -18,9 +20,13 @@ GenericBallLogic* GenericBallLogic::Instance(engine::Engine& engine) {
     return static_cast<GenericBallLogic*>(engine.RegisteredSingleton(InstanceKey()));
 }
 
+void GenericBallLogic::BecomeInstance() {
+    engine().RegisterSingleton(InstanceKey(), *this);
+}
+
 void GenericBallLogic::Awake() {
     // Unlike a scene singleton the newest object takes over: each game scene brings its own.
-    engine().RegisterSingleton(InstanceKey(), *this);
+    BecomeInstance();
     BX_Speed = 0;
     BX_Tilt = 0;
 }
@@ -36,7 +42,12 @@ const GenericBallLogic& GenericBallLogic::Shared() const {
 }
 
 BLEManager* GenericBallLogic::Link() const {
-    return ExistingLink(engine());
+    // Looking the link up walks every object, and a game frame needs it several times.
+    BLEManager* link = link_.get();
+    if (link && !link->gameObject().IsBeingDestroyed()) return link;
+    link = ExistingLink(engine());
+    link_ = engine::WeakRef(link);
+    return link;
 }
 
 float GenericBallLogic::FrameTime() const {
@@ -154,6 +165,20 @@ void GenericBallLogic::OnFake_IR_RIGHT() {
 }
 void GenericBallLogic::OnFake_IR_NONE() {
     SetFakeIR(GameIRState::GameIRState_NONE);
+}
+
+std::string GenericBallLogic::GameIRStateName(GameIRState value) {
+    switch (value) {
+        case GameIRState::GameIRState_NONE:
+            return "GameIRState_NONE";
+        case GameIRState::GameIRState_IRLEFT:
+            return "GameIRState_IRLEFT";
+        case GameIRState::GameIRState_IRRIGHT:
+            return "GameIRState_IRRIGHT";
+        case GameIRState::GameIRState_IRCENTER:
+            return "GameIRState_IRCENTER";
+    }
+    return std::to_string(static_cast<int>(value));
 }
 
 std::string GenericBallLogic::GetStringValue_SearchState() const {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/Component.h"
+#include "engine/Weak.h"
 
 namespace kelvan {
 
@@ -39,6 +40,10 @@ class GenericBallLogic : public engine::Component {
 
     // The ball logic of the running game scene (the last one made), or nullptr.
     static GenericBallLogic* Instance(engine::Engine& engine);
+    // Makes this object the Instance, for a scene that carries a second logic object.
+    void BecomeInstance();
+    // "GameIRState_NONE" and so on, as the debug overlays show the state.
+    static std::string GameIRStateName(GameIRState value);
 
     float BLE_Tick = 0.0f;
     float BLE_TickMax = 0.1f;
@@ -106,6 +111,8 @@ class GenericBallLogic : public engine::Component {
 
   private:
     void SetFakeIR(GameIRState state);
+
+    mutable engine::Weak<BLEManager> link_;
 };
 
 }  // namespace kelvan

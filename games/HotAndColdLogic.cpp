@@ -1,5 +1,8 @@
 #include "games/HotAndColdLogic.h"
 
+#include <iterator>
+#include <string>
+
 #include "engine/Engine.h"
 #include "protocol/BLECodes.h"
 #include "toylink/BLEManager.h"
@@ -60,6 +63,31 @@ void HotAndColdLogic::HotAndCold_Choose() {
 void HotAndColdLogic::HotAndCold_PlaySequence(std::int16_t index) {
     if (BLEManager* link = Link())
         link->PlaySequence(static_cast<std::uint8_t>(BLECodes::SequenceType::HIGH_LEVEL), index);
+}
+
+std::string HotAndColdLogic::GameStateName(GameState value) {
+    static constexpr const char* names[] = {
+        "GameState_Intro",
+        "GameState_WaitStart",
+        "GameState_ReverseDirection",
+        "GameState_ReverseStill",
+        "GameState_ReverseCorrection",
+        "GameState_DrivingRampUp",
+        "GameState_DrivingRampUpStart",
+        "GameState_Driving",
+        "GameState_DrivingRampDown",
+        "GameState_Turn",
+        "GameState_TurningTiltHead",
+        "GameState_TurningBackwards",
+        "GameState_TurningForwards",
+        "GameState_SeenBall",
+        "GameState_FoundBall",
+        "GameState_End",
+        "GameState_PlayAgain",
+    };
+    const int index = static_cast<int>(value);
+    if (index < 0 || index >= static_cast<int>(std::size(names))) return std::to_string(index);
+    return names[index];
 }
 
 void HotAndColdLogic::HotAndCold_Update() {

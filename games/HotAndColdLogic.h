@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 
 #include "games/GenericBallLogic.h"
 
@@ -60,6 +61,9 @@ class HotAndColdLogic : public GenericBallLogic {
     void HotAndCold_Choose();
     void HotAndCold_PlaySequence(std::int16_t index);
     void HotAndCold_Update();
+
+    // "GameState_Intro" and so on, as the debug overlay shows the state.
+    static std::string GameStateName(GameState value);
 
   private:
     void Send();
