@@ -66,9 +66,6 @@ void BuildFindTheBallScene(engine::Engine& engine) {
         Call(handle, [](FindTheBallController& c) { c.OnPlayAgainButtonClicked(); }));
     again.SetActive(false);
     controller.playAgainButton = again.weak();
-    SceneKit::Button(canvas, "OnBackButtonClicked", Parts::Sprite("BallGames_BackButton"),
-                     {-860, 470}, {140, 120},
-                     Call(handle, [](FindTheBallController& c) { c.OnBackButtonClicked(); }));
 
     if (BallGamesDebug::IsOn(engine)) Parts::BuildDebugPanel(canvas, handle);
 
@@ -78,6 +75,10 @@ void BuildFindTheBallScene(engine::Engine& engine) {
         Call(handle, [](FindTheBallController& c) { c.OnCloseInstructionsButtonClicked(); }));
     instructions.SetActive(false);
     controller.instructionsPopup = instructions.weak();
+    // Over the popup's shade: the way back is open in every phase.
+    SceneKit::Button(canvas, "OnBackButtonClicked", Parts::Sprite("BallGames_BackButton"),
+                     {-860, 470}, {140, 120},
+                     Call(handle, [](FindTheBallController& c) { c.OnBackButtonClicked(); }));
 }
 
 }  // namespace kelvan

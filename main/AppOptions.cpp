@@ -42,7 +42,7 @@ std::string AppUsage() {
            "[--toy-state DIR]\n"
            "                  [--toy sim|bluez] [--lang LANGUAGE] [--device-id TEXT] [--fps N]\n"
            "                  [--seed N] [--screen WxH@DPI] [--adapter NAME] [--realtime]\n"
-           "       kelvan-app [--window WxH] [--fullscreen] [--no-toy-window]\n"
+           "       kelvan-app [--window WxH] [--fullscreen] [--no-toy-window] [--ball-debug]\n"
            "                  [--scenario FILE --screenshot OUT.png --screenshot-toy OUT.png] "
            "[...]\n";
 }
@@ -111,6 +111,8 @@ engine::Result<AppOptions> ParseAppOptions(const std::vector<std::string>& args)
             KELVAN_TRY(text(o.screenshot, "a file"));
         } else if (a == "--no-toy-window") {
             o.toyWindow = false;
+        } else if (a == "--ball-debug") {
+            o.ballDebug = true;
         } else if (a == "--screenshot-toy") {
             KELVAN_TRY(text(o.screenshotToy, "a file"));
         } else {

@@ -34,6 +34,7 @@ struct AppOptions {
     std::string screenshot;     // --screenshot OUT.png, with --scenario: the last frame
     bool toyWindow = true;      // --no-toy-window hides the virtual toy's window
     std::string screenshotToy;  // --screenshot-toy OUT.png, with --scenario: the toy window's
+    bool ballDebug = false;     // --ball-debug: the ball games' developer panel, for this run
 };
 
 // Reads the arguments after the program name; on a bad one, the message to show as its error.

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cmath>
 #include <set>
 
 #include "protocol/HexText.h"
@@ -17,8 +18,8 @@ struct Bad {
 };
 
 const std::set<std::string, std::less<>> kToyActions = {
-    "press_button", "pick_up",  "put_down", "knock_over", "upright", "dock",  "undock",
-    "power_off",    "power_on", "intruder", "ball",       "battery", "squeak"};
+    "press_button", "pick_up",  "put_down", "knock_over", "upright", "dock",   "undock",
+    "power_off",    "power_on", "intruder", "ball",       "battery", "squeak", "obstacle"};
 
 double Number(const json& o, const char* key, double min, double max) {
     const auto it = o.find(key);
@@ -86,13 +87,22 @@ Step ParseToy(const json& o) {
     s.kind = Step::Kind::Toy;
     s.target = Text(o, "toy");
     if (!kToyActions.contains(s.target)) throw Bad{"unknown toy action \"" + s.target + "\""};
-    if (s.target == "ball") {
-        OnlyKeys(o, {"toy", "at"});
+    const auto at = [&] {
         const auto it = o.find("at");
         if (it == o.end() || !it->is_array() || it->size() != 2 || !(*it)[0].is_number() ||
             !(*it)[1].is_number())
             throw Bad{"\"at\" must be [X, Y] in metres"};
         s.at = {(*it)[0].get<double>(), (*it)[1].get<double>()};
+    };
+    if (s.target == "ball") {
+        OnlyKeys(o, {"toy", "at"});
+        at();
+    } else if (s.target == "obstacle") {
+        OnlyKeys(o, {"toy", "index", "at"});
+        const double index = Number(o, "index", 0, 255);
+        if (index != std::floor(index)) throw Bad{"\"index\" must be a whole number"};
+        s.level = static_cast<int>(index);
+        at();
     } else if (s.target == "battery" || s.target == "squeak") {
         OnlyKeys(o, {"toy", "level"});
         s.level = static_cast<int>(Number(o, "level", 0, 255));

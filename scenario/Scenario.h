@@ -50,9 +50,9 @@ struct Step {
     std::vector<std::uint8_t> packet;           // UntilTx
     std::optional<std::array<float, 2>> stick;  // Joystick; none: let go
     bool flag = false;                          // Focus, Pause, Bluetooth
-    std::array<double, 2> at{};                 // Toy "ball"
-    int level = 0;                              // Toy "battery" and "squeak"
-    FaultRates faults;                          // Faults
+    std::array<double, 2> at{};                 // Toy "ball", "obstacle" (its centre)
+    int level = 0;      // Toy "battery" and "squeak"; for "obstacle", which one (from 0)
+    FaultRates faults;  // Faults
 };
 
 struct ParseError {

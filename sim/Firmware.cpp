@@ -90,7 +90,10 @@ struct Firmware::CommandHandlers {
     }
 
     void operator()(const cmd::SetInfraredReporting& c) const {
-        if (c.on && !f.infraredReporting_) f.nextInfraredAt_ = f.now_ + kReportPeriodSeconds;
+        if (c.on && !f.infraredReporting_) {
+            f.nextInfraredAt_ = f.now_ + kReportPeriodSeconds;
+            f.infraredLastSeen_ = false;
+        }
         f.infraredReporting_ = c.on;
     }
 
@@ -311,11 +314,12 @@ void Firmware::Drive(double from, double to) {
     }
     wheels_ = modes_.chasing() ? modes_.ChaseWheels(room_, from) : remote_;
     const MoveResult moved = room_.Drive(seconds, wheels_.speed, wheels_.direction);
-    inContact_ = moved.blocked;
+    // A chase deals with its own bumps (it backs off); the app hears of none.
+    inContact_ = moved.inContact() && !modes_.chasing();
     const double effort = std::max(std::abs(wheels_.speed), std::abs(wheels_.direction)) / 100.0;
     battery_.Run(seconds, effort, room_.isDocked());
     SetTime(to);
-    modes_.AfterDriving(room_);
+    modes_.AfterDriving(room_, moved, to);
     if (battery_.empty() && !room_.isDocked()) PowerOff("the battery is empty");
 }
 
@@ -406,8 +410,14 @@ void Firmware::RunWord(std::uint16_t word) {
 
 void Firmware::SendPeriodicReports() {
     // Reports keep their 10 Hz beat; a clock that jumped far ahead gets one, not a backlog.
+    // Like a real receiver pair, the toy reports only while it sees the ball, and once more
+    // with nothing seen when it loses sight of it.
     if (infraredReporting_ && IsDue(nextInfraredAt_, now_)) {
-        out_.Send(out::InfraredState(room_.Sees(Receiver::Left), room_.Sees(Receiver::Right)));
+        const bool left = room_.Sees(Receiver::Left);
+        const bool right = room_.Sees(Receiver::Right);
+        const bool seen = left || right;
+        if (seen || infraredLastSeen_) out_.Send(out::InfraredState(left, right));
+        infraredLastSeen_ = seen;
         nextInfraredAt_ = std::max(nextInfraredAt_ + kReportPeriodSeconds, now_);
     }
     if (imuReporting_ && IsDue(nextImuAt_, now_)) {
@@ -435,6 +445,7 @@ void Firmware::SendPeriodicReports() {
 }
 
 void Firmware::Sense() {
+    modes_.Watch(room_, now_);
     if (auto changed = gestures_.Update(room_, inContact_))
         out_.Send(out::GestureState(changed->byte1, changed->byte2));
     const bool docked = room_.isDocked();

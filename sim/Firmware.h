@@ -38,7 +38,8 @@ struct PidGains {
 class Firmware {
   public:
     static constexpr double kAppModeTimeoutSeconds = 5.0;
-    // Infrared and motion-sensor reports while switched on: 10 per second.
+    // Infrared reports while switched on and the ball is in view, and motion-sensor reports
+    // while switched on: 10 per second.
     static constexpr double kReportPeriodSeconds = 0.1;
     static constexpr std::uint8_t kFirmwareVersion = 23;
     static constexpr std::uint8_t kDefaultVolume = 180;
@@ -131,6 +132,7 @@ class Firmware {
     bool inContact_ = false;
     bool docked_ = false;
     bool infraredReporting_ = false;
+    bool infraredLastSeen_ = false;  // the last infrared report said the ball was in view
     double nextInfraredAt_ = 0.0;
     bool imuReporting_ = false;
     double nextImuAt_ = 0.0;

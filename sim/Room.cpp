@@ -87,6 +87,7 @@ MoveResult Room::Drive(double seconds, int speed, int direction) {
             return result;
         }
         ball_ = pushed;
+        result.pushedBall = true;
     }
     toy_.position = next;
     result.distance = step.Length();
@@ -98,12 +99,11 @@ bool Room::Sees(Receiver receiver) const {
     if (!isOnWheels()) return false;
     const Vec2 toBall = ball_ - toy_.position;
     const double distance = toBall.Length();
-    if (distance > kInfraredRangeMetres) return false;
+    if (distance > kInfraredRangeMetres || distance < kInfraredBlindMetres) return false;
     const double bearing =
         WrapDegrees(Degrees(std::atan2(toBall.y, toBall.x)) - toy_.headingDegrees);
-    const double axis =
-        receiver == Receiver::Left ? kReceiverOffsetDegrees : -kReceiverOffsetDegrees;
-    if (std::fabs(WrapDegrees(bearing - axis)) > kReceiverHalfAngleDegrees) return false;
+    if (std::fabs(WrapDegrees(bearing - ReceiverAxisDegrees(receiver))) > kReceiverHalfAngleDegrees)
+        return false;
     return LineOfSight(toy_.position, ball_);
 }
 
@@ -116,7 +116,9 @@ void Room::PutDown(std::optional<Pose> where) {
     held_ = false;
     posture_ = Posture::Upright;
     if (where) {
-        toy_ = {KeepInside(where->position, kToyRadius), WrapDegrees(where->headingDegrees)};
+        const Vec2 position = KeepInside(where->position, kToyRadius);
+        if (!InFurniture(position, kToyRadius)) toy_.position = position;
+        toy_.headingDegrees = WrapDegrees(where->headingDegrees);
         UpdateDocked();
     }
 }
@@ -148,7 +150,8 @@ void Room::TakeOffDock() {
 
 void Room::MoveBall(Vec2 position) {
     if (!std::isfinite(position.x) || !std::isfinite(position.y)) return;
-    ball_ = KeepInside(position, kBallRadius);
+    position = KeepInside(position, kBallRadius);
+    if (!InFurniture(position, kBallRadius)) ball_ = position;
 }
 
 void Room::PlaceToy(Pose pose) {
@@ -157,26 +160,49 @@ void Room::PlaceToy(Pose pose) {
         return;
     held_ = false;
     posture_ = Posture::Upright;
-    toy_ = {KeepInside(pose.position, kToyRadius), WrapDegrees(pose.headingDegrees)};
+    const Vec2 position = KeepInside(pose.position, kToyRadius);
+    if (!InFurniture(position, kToyRadius)) toy_.position = position;
+    toy_.headingDegrees = WrapDegrees(pose.headingDegrees);
     UpdateDocked();
+}
+
+bool Room::MoveObstacle(std::size_t index, Vec2 centre) {
+    if (index >= layout_.obstacles.size() || !std::isfinite(centre.x) || !std::isfinite(centre.y))
+        return false;
+    const Obstacle& box = layout_.obstacles[index];
+    const Vec2 half = (box.max - box.min) * 0.5;
+    // A piece wider than the room stays where it is along that side.
+    const auto along = [](double want, double halfSide, double side, double now) {
+        return halfSide * 2.0 > side ? now : std::clamp(want, halfSide, side - halfSide);
+    };
+    const Vec2 now = box.Centre();
+    centre = {along(centre.x, half.x, layout_.width, now.x),
+              along(centre.y, half.y, layout_.height, now.y)};
+    const Obstacle moved{centre - half, centre + half};
+    if (CircleTouchesBox(toy_.position, kToyRadius, moved) ||
+        CircleTouchesBox(ball_, kBallRadius, moved))
+        return false;
+    layout_.obstacles[index] = moved;
+    return true;
 }
 
 bool Room::Collides(Vec2 centre) const {
     if (centre.x - kToyRadius < 0.0 || centre.y - kToyRadius < 0.0 ||
         centre.x + kToyRadius > layout_.width || centre.y + kToyRadius > layout_.height)
         return true;
-    return std::any_of(
-        layout_.obstacles.begin(), layout_.obstacles.end(),
-        [&](const Obstacle& box) { return CircleTouchesBox(centre, kToyRadius, box); });
+    return InFurniture(centre, kToyRadius);
+}
+
+bool Room::InFurniture(Vec2 centre, double radius) const {
+    return std::any_of(layout_.obstacles.begin(), layout_.obstacles.end(),
+                       [&](const Obstacle& box) { return CircleTouchesBox(centre, radius, box); });
 }
 
 bool Room::BallFits(Vec2 centre) const {
     if (centre.x - kBallRadius < 0.0 || centre.y - kBallRadius < 0.0 ||
         centre.x + kBallRadius > layout_.width || centre.y + kBallRadius > layout_.height)
         return false;
-    return std::none_of(
-        layout_.obstacles.begin(), layout_.obstacles.end(),
-        [&](const Obstacle& box) { return CircleTouchesBox(centre, kBallRadius, box); });
+    return !InFurniture(centre, kBallRadius);
 }
 
 bool Room::LineOfSight(Vec2 from, Vec2 to) const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <vector>
 
@@ -22,13 +23,23 @@ struct Pose {
 struct Obstacle {
     Vec2 min;
     Vec2 max;
+    Vec2 Centre() const { return (min + max) * 0.5; }
+    friend constexpr bool operator==(const Obstacle&, const Obstacle&) = default;
 };
+
+// The furniture of every room unless a layout says otherwise: a sofa against the top wall with
+// a gap behind it too narrow for the toy, where a ball can hide, and a toy box in the open.
+inline const std::vector<Obstacle>& DefaultFurniture() {
+    static const std::vector<Obstacle> furniture{{{0.6, 2.45}, {1.5, 2.85}},
+                                                 {{2.8, 0.35}, {3.3, 0.8}}};
+    return furniture;
+}
 
 // The room as it is set up before the toy starts.
 struct RoomLayout {
     double width = 4.0;   // metres
     double height = 3.0;  // metres
-    std::vector<Obstacle> obstacles;
+    std::vector<Obstacle> obstacles = DefaultFurniture();
     Pose toyStart{{1.0, 1.5}, 0.0};
     Vec2 ball{3.2, 2.5};
     Pose dock{{0.35, 0.35}, 90.0};
@@ -48,14 +59,25 @@ inline constexpr double kUndockDistance = 0.3;
 
 // Each receiver looks this far to its side of the heading and sees a cone this wide on
 // either side of its own axis, up to this range.
-inline constexpr double kReceiverOffsetDegrees = 15.0;
-inline constexpr double kReceiverHalfAngleDegrees = 25.0;
-inline constexpr double kInfraredRangeMetres = 1.5;
+inline constexpr double kReceiverOffsetDegrees = 18.0;
+inline constexpr double kReceiverHalfAngleDegrees = 27.0;
+inline constexpr double kInfraredRangeMetres = 2.2;
+// A ball right under the toy's nose is below the receivers' view: closer than this (centre to
+// centre) neither sees it, so a toy that reaches its ball loses sight of it.
+inline constexpr double kInfraredBlindMetres = 0.2;
+
+// The receiver's axis, counter-clockwise from the toy's heading.
+inline constexpr double ReceiverAxisDegrees(Receiver receiver) {
+    return receiver == Receiver::Left ? kReceiverOffsetDegrees : -kReceiverOffsetDegrees;
+}
 
 // What one stretch of driving did.
 struct MoveResult {
-    bool blocked = false;   // a wall, an obstacle or a wedged ball stopped the toy
-    double distance = 0.0;  // metres actually travelled
+    bool blocked = false;     // a wall, an obstacle or a wedged ball stopped the toy
+    bool pushedBall = false;  // the toy ran into its ball and pushed it along
+    double distance = 0.0;    // metres actually travelled
+    // The toy's body bumped into something: its motion sensors feel the knock.
+    bool inContact() const { return blocked || pushedBall; }
 };
 
 // The room with the toy, its ball and its dock: geometry, the toy's pose and body, driving,
@@ -95,13 +117,18 @@ class Room {
     void SetUpright();
     void PlaceOnDock();
     void TakeOffDock();
-    // Moves the ball (kept inside the room).
+    // Moves the ball (kept inside the room); a place inside furniture is refused.
     void MoveBall(Vec2 position);
-    // Sets the toy down upright at the pose (kept inside the room).
+    // Sets the toy down upright at the pose (kept inside the room); where furniture stands it
+    // keeps its place and takes only the heading.
     void PlaceToy(Pose pose);
+    // Moves a piece of furniture to have its centre at the point, kept inside the room; false
+    // (and nothing moves) for an index past the furniture or a place on the toy or the ball.
+    bool MoveObstacle(std::size_t index, Vec2 centre);
 
   private:
     bool Collides(Vec2 toyCentre) const;
+    bool InFurniture(Vec2 centre, double radius) const;
     bool BallFits(Vec2 ballCentre) const;
     bool LineOfSight(Vec2 from, Vec2 to) const;
     Vec2 KeepInside(Vec2 point, double radius) const;

@@ -21,38 +21,51 @@ constexpr std::uint8_t Byte(SpecialMode mode) {
 
 }  // namespace
 
-bool SpecialModes::StartChase(const Room& room, double now) {
+void SpecialModes::Watch(const Room& room, double now) {
     const bool left = room.Sees(Receiver::Left);
     const bool right = room.Sees(Receiver::Right);
-    if (!left && !right) return false;
-    chasing_ = true;
+    if (!left && !right) return;
     lastSighting_ = now;
-    lastSeenLeft_ = left;
+    lastSeenAhead_ = left && right;
+    // Seen by both, the ball is straight ahead and the side stays as it was.
+    if (left != right) lastSeenLeft_ = left;
+}
+
+bool SpecialModes::StartChase(const Room& room, double now) {
+    Watch(room, now);
+    if (!lastSighting_ || now - *lastSighting_ > kChaseMemorySeconds + kTimeEpsilon) return false;
+    chasing_ = true;
+    backOffUntil_ = now;
     Report(Byte(SpecialMode::CHASE), true);
     return true;
 }
 
 WheelCommand SpecialModes::ChaseWheels(const Room& room, double now) {
+    Watch(room, now);
+    if (now < backOffUntil_) {
+        // Negative directions turn the toy to its left: it backs away turning from the side
+        // where it last saw the ball, so it comes at it again from another angle.
+        return {kChaseBackOffSpeed, lastSeenLeft_ ? kChaseBackOffTurn : -kChaseBackOffTurn};
+    }
     const bool left = room.Sees(Receiver::Left);
     const bool right = room.Sees(Receiver::Right);
-    if (left || right) lastSighting_ = now;
     if (left && right) return {kChaseSpeed, 0};
-    // Negative directions turn the toy to its left.
-    if (left) {
-        lastSeenLeft_ = true;
-        return {kChaseCreepSpeed, -kChaseTurn};
-    }
-    if (right) {
-        lastSeenLeft_ = false;
-        return {kChaseCreepSpeed, kChaseTurn};
-    }
+    if (left) return {kChaseCreepSpeed, -kChaseTurn};
+    if (right) return {kChaseCreepSpeed, kChaseTurn};
+    // Lost straight ahead a moment ago: it is under the nose, so on to it.
+    if (lastSeenAhead_ && lastSighting_ && now - *lastSighting_ <= kChaseMemorySeconds)
+        return {kChaseCreepSpeed, 0};
     return {0, lastSeenLeft_ ? -kChaseSearchTurn : kChaseSearchTurn};
 }
 
-void SpecialModes::AfterDriving(const Room& room) {
-    if (!chasing_ || room.DistanceToBall() > kChaseReachMetres) return;
-    chasing_ = false;
-    Report(Byte(SpecialMode::CHASE), false);
+void SpecialModes::AfterDriving(const Room& room, const MoveResult& moved, double now) {
+    if (!chasing_) return;
+    if (room.DistanceToBall() <= kChaseReachMetres) {
+        chasing_ = false;
+        Report(Byte(SpecialMode::CHASE), false);
+        return;
+    }
+    if (moved.blocked && now >= backOffUntil_) backOffUntil_ = now + kChaseBackOffSeconds;
 }
 
 void SpecialModes::SetGuardMode(bool on, bool docked) {
@@ -86,7 +99,7 @@ void SpecialModes::Intruder(double now) {
 
 void SpecialModes::Advance(double now) {
     if (alarmEndsAt_ && IsDue(*alarmEndsAt_, now)) EndAlarm();
-    if (chasing_ && IsDue(lastSighting_ + kChaseGiveUpSeconds, now)) {
+    if (chasing_ && lastSighting_ && IsDue(*lastSighting_ + kChaseGiveUpSeconds, now)) {
         chasing_ = false;
         ToyLog("the chase gave up: no sight of the ball");
     }
@@ -94,7 +107,7 @@ void SpecialModes::Advance(double now) {
 
 double SpecialModes::NextDeadline() const {
     const double alarm = alarmEndsAt_ ? *alarmEndsAt_ : kNever;
-    const double giveUp = chasing_ ? lastSighting_ + kChaseGiveUpSeconds : kNever;
+    const double giveUp = chasing_ && lastSighting_ ? *lastSighting_ + kChaseGiveUpSeconds : kNever;
     return std::min(alarm, giveUp);
 }
 
@@ -115,6 +128,7 @@ bool SpecialModes::ReportState(std::uint8_t mode) {
 
 void SpecialModes::Reset() {
     chasing_ = false;
+    lastSighting_.reset();
     guarding_ = false;
     alarmEndsAt_.reset();
 }

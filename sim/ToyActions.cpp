@@ -1,7 +1,10 @@
 #include "sim/ToyActions.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstddef>
 #include <cstdint>
+#include <string>
 
 namespace sim {
 
@@ -30,7 +33,14 @@ engine::Result<> ApplyToyAction(VirtualWorld& world, const std::string& action, 
         toy.TriggerIntruder();
     else if (action == "ball")
         toy.MoveBall({x, y});
-    else if (action == "battery")
+    else if (action == "obstacle") {
+        const auto count = world.room().obstacles().size();
+        if (!(level >= 0.0 && level < static_cast<double>(count)) || level != std::floor(level))
+            return engine::Error("the room's obstacles are numbered 0 to " +
+                                 std::to_string(static_cast<long>(count) - 1));
+        if (!toy.MoveObstacle(static_cast<std::size_t>(level), {x, y}))
+            return engine::Error("the obstacle cannot stand on the toy or the ball");
+    } else if (action == "battery")
         toy.SetBatteryLevel(level);
     else if (action == "squeak")
         toy.SetSqueakLevel(static_cast<std::uint8_t>(std::clamp(level, 0.0, 255.0)));

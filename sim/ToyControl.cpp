@@ -44,6 +44,12 @@ void ToyControl::MoveBall(Vec2 position) {
     world_.Settle();
 }
 
+bool ToyControl::MoveObstacle(std::size_t index, Vec2 centre) {
+    const bool moved = world_.room_.MoveObstacle(index, centre);
+    world_.Settle();
+    return moved;
+}
+
 void ToyControl::PlaceToy(Pose pose) {
     world_.room_.PlaceToy(pose);
     world_.Settle();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 
@@ -24,6 +25,8 @@ class ToyControl {
     void Dock();
     void Undock();
     void MoveBall(Vec2 position);
+    // Moves a piece of the room's furniture; false when the room refuses (see Room).
+    bool MoveObstacle(std::size_t index, Vec2 centre);
     void PlaceToy(Pose pose);
     // Someone walks up to the guarding toy.
     void TriggerIntruder();

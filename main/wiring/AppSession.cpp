@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "app/BallGamesDebug.h"
 #include "backends/common/FolderAssetReader.h"
 #include "backends/desktop/DefaultDataFolder.h"
 #include "backends/desktop/DesktopPermissions.h"
@@ -113,6 +114,7 @@ AppSession::AppSession(const AppOptions& options, std::ostream& trace, Media med
         if (pacer_) pacer_->AfterFrame();
     };
 
+    if (options.ballDebug) BallGamesDebug::SetForThisRun(engine_, true);
     RegisterAppScenes(engine_);
     engine_.LoadScene("StartingScene");
 }

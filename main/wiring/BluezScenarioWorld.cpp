@@ -42,8 +42,8 @@ void BluezScenarioWorld::Control(std::function<void(sdbus::IProxy&)> call) {
 
 engine::Result<> BluezScenarioWorld::Toy(const scenario::Step& step) {
     static const std::set<std::string> kActions{
-        "press_button", "pick_up",  "put_down", "knock_over", "upright", "dock",  "undock",
-        "power_off",    "power_on", "intruder", "ball",       "battery", "squeak"};
+        "press_button", "pick_up",  "put_down", "knock_over", "upright", "dock",   "undock",
+        "power_off",    "power_on", "intruder", "ball",       "battery", "squeak", "obstacle"};
     if (!kActions.count(step.target))
         return engine::Error("unknown toy action \"" + step.target + "\"");
     Control([action = step.target, x = step.at[0], y = step.at[1],

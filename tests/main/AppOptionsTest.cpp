@@ -141,4 +141,13 @@ TEST(AppOptions, AnEmptyTextIsRefusedWhereAFileFolderOrNameIsNeeded) {
     }
 }
 
+TEST(AppOptions, TheBallGamesDebugSwitchIsOffUnlessAsked) {
+    auto plain = ParseAppOptions({});
+    ASSERT_TRUE(plain.ok());
+    EXPECT_FALSE(plain.value().ballDebug);
+    auto asked = ParseAppOptions({"--ball-debug"});
+    ASSERT_TRUE(asked.ok()) << asked.error().text();
+    EXPECT_TRUE(asked.value().ballDebug);
+}
+
 }  // namespace

@@ -58,6 +58,16 @@ TEST(ScenarioParse, ReadsEveryKindOfStepWithItsLineNumber) {
     EXPECT_DOUBLE_EQ(steps[14].faults.disconnectEvery, 30);
 }
 
+TEST(ScenarioParse, AnObstacleStepNamesThePieceAndWhereItGoes) {
+    const auto steps = Steps(R"({"toy": "obstacle", "index": 1, "at": [2.5, 0.75]})");
+    ASSERT_EQ(steps.size(), 1u);
+    EXPECT_EQ(steps[0].kind, Step::Kind::Toy);
+    EXPECT_EQ(steps[0].target, "obstacle");
+    EXPECT_EQ(steps[0].level, 1);
+    EXPECT_DOUBLE_EQ(steps[0].at[0], 2.5);
+    EXPECT_DOUBLE_EQ(steps[0].at[1], 0.75);
+}
+
 TEST(ScenarioParse, MalformedLinesAreReportedWithTheirNumber) {
     struct Case {
         const char* line;
@@ -74,6 +84,9 @@ TEST(ScenarioParse, MalformedLinesAreReportedWithTheirNumber) {
              Case{R"({"permission": "maybe"})", "grant, deny or deny_forever"},
              Case{R"({"toy": "fly"})", "unknown toy action"},
              Case{R"({"toy": "ball", "at": [1]})", "[X, Y]"},
+             Case{R"({"toy": "obstacle", "at": [1, 2]})", "\"index\" is missing"},
+             Case{R"({"toy": "obstacle", "index": 0.5, "at": [1, 2]})", "whole number"},
+             Case{R"({"toy": "obstacle", "index": 1})", "[X, Y]"},
              Case{R"({"faults": {"drop": 2}})", "between"},
              Case{R"({"dance": true})", "unknown step"},
              Case{R"({"wait": 1, "extra": 2})", "unknown key \"extra\""},

@@ -25,6 +25,8 @@ Delivery RunWithFaults(const sim::FaultSettings& faults, double seconds = 2.0,
                        std::uint32_t seed = 7) {
     sim::WorldSettings settings;
     settings.seed = seed;
+    // In the toy's view, so the infrared reports keep coming.
+    settings.room.ball = {2.0, 1.5};
     CentralHarness app(settings);
     app.ConnectToToy();
     app.world->ConfigureFaults(faults);

@@ -49,6 +49,35 @@ TEST_F(Gestures, DrivingIntoAWallReportsOneHitAndItsEndWhenTheToyBacksOff) {
     EXPECT_EQ(Reports(), (std::vector<Bytes>{{2, kUpright | kHitObject, 0}, {2, kUpright, 0}}));
 }
 
+// Whatever the toy runs into, it reports the knock once, and its end once it is free again.
+TEST_F(Gestures, EachBumpIntoFurnitureOrTheBallIsReportedOnceAndThenCleared) {
+    struct Case {
+        const char* what;
+        sim::Pose start;
+        sim::Vec2 ball;
+    };
+    const sim::Obstacle& box = sim::DefaultFurniture()[1];
+    for (const Case& c : {Case{"furniture", {{box.min.x - 0.4, box.Centre().y}, 0.0}, {0.3, 2.9}},
+                          Case{"the ball", {{1.0, 1.5}, 0.0}, {1.5, 1.5}}}) {
+        ToyHarness fresh;
+        fresh.Connect();
+        fresh.control().PlaceToy(c.start);
+        fresh.control().MoveBall(c.ball);
+        fresh.Run(0.1);
+        fresh.received.clear();
+        fresh.Send({80, 141});
+        fresh.Send({131, 60, 0, 0, 0, 0});
+        fresh.Run(1.5);
+        fresh.Send({131, static_cast<std::uint8_t>(-60), 0, 0, 0, 0});
+        fresh.Run(0.5);
+        std::vector<Bytes> reports;
+        for (const auto& m : fresh.Messages(Op::INDICATE_GESTURE_STATE))
+            reports.push_back(m.bytes);
+        EXPECT_EQ(reports, (std::vector<Bytes>{{2, kUpright | kHitObject, 0}, {2, kUpright, 0}}))
+            << c.what;
+    }
+}
+
 TEST_F(Gestures, PickingUpAndPuttingDownAreReported) {
     toy.control().PickUp();
     toy.control().PutDown();

@@ -31,6 +31,29 @@ TEST_F(Infrared, ReportsComeTenTimesASecondOnceSwitchedOn) {
         EXPECT_NEAR(reports[i].time - reports[i - 1].time, 0.1, 1e-9);
 }
 
+TEST_F(Infrared, NothingIsReportedWhileTheBallIsOutOfSight) {
+    toy.control().PlaceToy({{1.0, 1.5}, 180.0});
+    toy.Send({5, 1});
+    toy.Run(2.0);
+    EXPECT_TRUE(toy.Messages(Op::INDICATE_IR_STATE).empty());
+}
+
+TEST_F(Infrared, LosingSightOfTheBallGivesOneAllClearAndThenSilence) {
+    toy.Send({5, 1});
+    toy.Run(1.0);
+    const auto whileSeen = toy.Messages(Op::INDICATE_IR_STATE).size();
+    toy.control().MoveBall({0.3, 0.3});  // behind the toy
+    toy.Run(2.0);
+    const auto reports = toy.Messages(Op::INDICATE_IR_STATE);
+    ASSERT_EQ(reports.size(), whileSeen + 1);
+    EXPECT_EQ(reports.back().bytes, kSeesNothing);
+    // In sight again, the reports come back at their beat.
+    toy.control().MoveBall({2.0, 1.5});
+    toy.Run(1.0 + ToyHarness::kFrame / 2);
+    EXPECT_EQ(toy.Messages(Op::INDICATE_IR_STATE).size(), whileSeen + 1 + 10);
+    EXPECT_EQ(toy.Last(Op::INDICATE_IR_STATE), kSeesBoth);
+}
+
 TEST_F(Infrared, SwitchingOffStopsTheReports) {
     toy.Send({5, 1});
     toy.Run(1.0);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <ostream>
 #include <string>
 
@@ -194,3 +195,103 @@ TEST(RoomInfraredBlocked, AToyOffItsWheelsSeesNothing) {
 }
 
 }  // namespace
+
+namespace furniture {
+
+using namespace sim;
+
+TEST(RoomFurniture, TheDefaultRoomHasItsFurnitureAndALayoutMayClearIt) {
+    EXPECT_EQ(Room().obstacles(), DefaultFurniture());
+    ASSERT_FALSE(DefaultFurniture().empty());
+    RoomLayout bare;
+    bare.obstacles.clear();
+    EXPECT_TRUE(Room(bare).obstacles().empty());
+}
+
+TEST(RoomFurniture, ABallBehindTheSofaIsHiddenFromTheRoomButNotFromAlongTheWall) {
+    const Obstacle& sofa = DefaultFurniture()[0];
+    RoomLayout layout;
+    layout.ball = {sofa.Centre().x, 3.0 - kBallRadius};
+    layout.toyStart = {{sofa.Centre().x, sofa.min.y - 0.6}, 90.0};
+    EXPECT_FALSE(Room(layout).SeesBall());
+    // The gap behind it is too narrow for the toy.
+    EXPECT_LT(3.0 - sofa.max.y, 2 * kToyRadius);
+    layout.toyStart = {{sofa.min.x - kToyRadius - 0.1, 3.0 - kToyRadius}, 0.0};
+    EXPECT_TRUE(Room(layout).SeesBall());
+}
+
+struct Move {
+    const char* what;
+    Vec2 wanted;
+    bool moved;
+    Vec2 centre;  // where it stands afterwards
+};
+
+void PrintTo(const Move& c, std::ostream* os) {
+    *os << c.what;
+}
+
+class RoomObstacleMoves : public ::testing::TestWithParam<Move> {};
+
+TEST_P(RoomObstacleMoves, AnObstacleMovesInsideTheRoomButNotOntoTheToyOrTheBall) {
+    RoomLayout layout;
+    layout.obstacles = {{{1.0, 1.0}, {1.4, 1.2}}};  // 0.4 by 0.2
+    layout.toyStart = {{3.0, 1.5}, 0.0};
+    layout.ball = {2.0, 2.5};
+    Room room(layout);
+    const Move& c = GetParam();
+    EXPECT_EQ(room.MoveObstacle(0, c.wanted), c.moved);
+    EXPECT_NEAR(room.obstacles()[0].Centre().x, c.centre.x, 1e-9);
+    EXPECT_NEAR(room.obstacles()[0].Centre().y, c.centre.y, 1e-9);
+    EXPECT_NEAR(room.obstacles()[0].max.x - room.obstacles()[0].min.x, 0.4, 1e-9);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Places, RoomObstacleMoves,
+    ::testing::Values(Move{"IntoTheOpen", {2.0, 1.0}, true, {2.0, 1.0}},
+                      Move{"PastTheLeftWall", {-3.0, 1.0}, true, {0.2, 1.0}},
+                      Move{"PastTheTopRightCorner", {9.0, 9.0}, true, {3.8, 2.9}},
+                      Move{"OntoTheToy", {3.0, 1.5}, false, {1.2, 1.1}},
+                      Move{"JustTouchingTheToy", {3.0 - kToyRadius - 0.19, 1.5}, false, {1.2, 1.1}},
+                      Move{"OntoTheBall", {2.0, 2.45}, false, {1.2, 1.1}},
+                      Move{"NotANumber", {std::nan(""), 1.0}, false, {1.2, 1.1}}),
+    [](const auto& info) { return std::string(info.param.what); });
+
+TEST(RoomFurniture, AMoveOfAnObstacleThatIsNotThereIsRefused) {
+    Room room;
+    EXPECT_FALSE(room.MoveObstacle(room.obstacles().size(), {2.0, 2.0}));
+    EXPECT_EQ(room.obstacles(), DefaultFurniture());
+}
+
+TEST(RoomFurniture, NeitherTheBallNorTheToyCanBePutInsideFurniture) {
+    RoomLayout layout;
+    layout.obstacles = {{{1.0, 1.0}, {1.4, 1.4}}};
+    layout.toyStart = {{3.0, 1.5}, 0.0};
+    layout.ball = {2.0, 2.5};
+    Room room(layout);
+    room.MoveBall({1.2, 1.2});
+    EXPECT_EQ(room.ball(), (Vec2{2.0, 2.5}));
+    room.PlaceToy({{1.45, 1.2}, 90.0});
+    EXPECT_EQ(room.toy().position, (Vec2{3.0, 1.5}));
+    EXPECT_NEAR(room.toy().headingDegrees, 90.0, 1e-9);
+    room.PickUp();
+    room.PutDown(Pose{{1.2, 0.95}, 0.0});
+    EXPECT_EQ(room.toy().position, (Vec2{3.0, 1.5}));
+    EXPECT_TRUE(room.isOnWheels());
+}
+
+TEST(RoomFurniture, RunningIntoTheBallIsAContactAndDrivingOnIsNot) {
+    RoomLayout layout;
+    layout.obstacles.clear();
+    layout.toyStart = {{1.0, 1.5}, 0.0};
+    layout.ball = {1.3, 1.5};
+    Room room(layout);
+    bool touched = false;
+    for (int i = 0; i < 60 && !touched; ++i)
+        touched = room.Drive(kFrame, 60, 0).inContact();
+    EXPECT_TRUE(touched);
+    EXPECT_TRUE(room.Drive(kFrame, 60, 0).pushedBall);
+    EXPECT_FALSE(room.Drive(kFrame, -60, 0).inContact());
+}
+
+}  // namespace furniture

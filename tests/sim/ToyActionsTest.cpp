@@ -24,6 +24,10 @@ TEST(ToyActions, EachNamedActionReachesTheToy) {
          [](const sim::VirtualWorld& w) {
              return w.room().ball() == sim::Vec2{2.0, 1.0};
          }},
+        {"obstacle", 2.0, 2.0, 1,
+         [](const sim::VirtualWorld& w) {
+             return w.room().obstacles()[1].Centre() == sim::Vec2{2.0, 2.0};
+         }},
         {"squeak", 0, 0, 4,
          [](const sim::VirtualWorld& w) { return w.firmware().squeakLevel() == 4; }},
         // A level from a file far out of range neither wraps round nor goes past the toy's top.
@@ -39,6 +43,20 @@ TEST(ToyActions, EachNamedActionReachesTheToy) {
         world.Step(0.1);
         EXPECT_TRUE(c.holds(world)) << c.action << " " << c.level;
     }
+}
+
+TEST(ToyActions, AnObstacleThatIsNotThereOrWouldStandOnTheToyIsRefused) {
+    sim::VirtualWorld world;
+    const auto count = static_cast<double>(world.room().obstacles().size());
+    for (const double index : {count, -1.0, 0.5}) {
+        const auto refused = sim::ApplyToyAction(world, "obstacle", 2.0, 2.0, index);
+        ASSERT_FALSE(refused.ok()) << index;
+        EXPECT_NE(refused.error().text().find("numbered 0 to"), std::string::npos);
+    }
+    const sim::Vec2 toy = world.room().toy().position;
+    const auto onToy = sim::ApplyToyAction(world, "obstacle", toy.x, toy.y, 0);
+    ASSERT_FALSE(onToy.ok());
+    EXPECT_EQ(world.room().obstacles()[0], sim::DefaultFurniture()[0]);
 }
 
 TEST(ToyActions, AnUnknownActionIsRefusedByName) {
