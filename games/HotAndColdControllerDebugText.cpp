@@ -1,4 +1,3 @@
-#include <iterator>
 #include <string>
 
 #include "engine/ValueText.h"
@@ -13,47 +12,6 @@
 namespace kelvan {
 
 namespace {
-
-using GameState = HotAndColdLogic::GameState;
-
-std::string IRStateName(GameIRState value) {
-    switch (value) {
-        case GameIRState::GameIRState_NONE:
-            return "GameIRState_NONE";
-        case GameIRState::GameIRState_IRLEFT:
-            return "GameIRState_IRLEFT";
-        case GameIRState::GameIRState_IRRIGHT:
-            return "GameIRState_IRRIGHT";
-        case GameIRState::GameIRState_IRCENTER:
-            return "GameIRState_IRCENTER";
-    }
-    return std::to_string(static_cast<int>(value));
-}
-
-std::string GameStateName(GameState value) {
-    static const char* const kNames[] = {
-        "GameState_Intro",
-        "GameState_WaitStart",
-        "GameState_ReverseDirection",
-        "GameState_ReverseStill",
-        "GameState_ReverseCorrection",
-        "GameState_DrivingRampUp",
-        "GameState_DrivingRampUpStart",
-        "GameState_Driving",
-        "GameState_DrivingRampDown",
-        "GameState_Turn",
-        "GameState_TurningTiltHead",
-        "GameState_TurningBackwards",
-        "GameState_TurningForwards",
-        "GameState_SeenBall",
-        "GameState_FoundBall",
-        "GameState_End",
-        "GameState_PlayAgain",
-    };
-    const int index = static_cast<int>(value);
-    if (index >= 0 && index < static_cast<int>(std::size(kNames))) return kNames[index];
-    return std::to_string(index);
-}
 
 std::string Line(const std::string& label, const std::string& value) {
     return label + value + "\r\n";
@@ -75,14 +33,14 @@ std::string HotAndColdController::DebugText() const {
     text += Line("FLAG ", engine::BoolText(link && link->Global_SqueakFlag));
     text += Line("Gesture ", std::to_string(link ? link->CheckForGesture() : 0));
     text += Line("", shared->gestureString);
-    text += Line("State ", GameStateName(logic->state));
+    text += Line("State ", HotAndColdLogic::GameStateName(logic->state));
     text += Line("Search State ", shared->GetStringValue_SearchState());
     text += Line("BX Speed ", std::to_string(shared->BX_Speed));
     text += Line("BX Tilt ", std::to_string(shared->BX_Tilt));
     text += Line("Found ", std::to_string(shared->BallFoundState));
-    text += Line("State ", IRStateName(shared->gameirstate));
-    text += Line("Last State ", IRStateName(shared->lastgameirstate));
-    text += Line("Saved ", IRStateName(shared->savegameirstate));
+    text += Line("State ", GenericBallLogic::GameIRStateName(shared->gameirstate));
+    text += Line("Last State ", GenericBallLogic::GameIRStateName(shared->lastgameirstate));
+    text += Line("Saved ", GenericBallLogic::GameIRStateName(shared->savegameirstate));
     text += Line("IR Rx ", Bit(link && link->IRStateReceived));
     text += Line("IR Left ", Bit(link && link->_IRLeft));
     text += Line("IR Right ", Bit(link && link->_IRRight));

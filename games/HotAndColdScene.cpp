@@ -38,8 +38,6 @@ constexpr Vector2 kAnswerButtonSize{200, 200};
 constexpr Vector2 kAnswerLabelPosition{0, -130};
 constexpr Vector2 kAnswerLabelSize{240, 56};
 constexpr float kAnswerLabelFontSize = 48;
-// The column picture's third slot, from the column's middle.
-constexpr float kColumnSlot2Y = 174;
 // From the screen's top-left corner: where Find the Ball has it on a 16:9 screen, and clear of
 // the backdrop's column tops on taller ones.
 constexpr Vector2 kBackButtonOffset{100, -70};
@@ -85,9 +83,8 @@ void FitPlayfield(engine::GameObject& canvas, HotAndColdController& controller) 
         if (auto* picture = image ? image->GetComponent<engine::Image>() : nullptr)
             picture->sprite = pictures[i].sprite;
     }
-    // Over the column picture's slots 2 to 11, which lie 38 apart: the 39 apart bars stray
-    // at most 4.5 from a slot.
-    const float firstBar = kColumnSlot2Y + 4.5f;
+    // The ten bars stand centred in their column.
+    const float firstBar = -HotAndColdController::LIGHT_BAR_STEP * 4.5f;
     for (const auto& bars : {controller.leftLightBarsParent, controller.rightLightBarsParent})
         if (engine::GameObject* parent = bars.get())
             parent->rectTransform().anchoredPosition = {0, firstBar};
@@ -177,10 +174,6 @@ void BuildHotAndColdScene(engine::Engine& engine) {
         Call(handle, [](HotAndColdController& c) { c.OnPlayAgainButtonClicked(); }));
     again.SetActive(false);
     controller.playAgainButton = again.weak();
-    auto& back = SceneKit::Button(
-        canvas, "OnBackButtonClicked", Parts::Sprite("BallGames_BackButton"), kBackButtonOffset,
-        {140, 120}, Call(handle, [](HotAndColdController& c) { c.OnBackButtonClicked(); }));
-    back.rectTransform().anchorMin = back.rectTransform().anchorMax = {0, 1};
 
     if (BallGamesDebug::IsOn(engine))
         Parts::BuildDebugPanel(canvas, engine::Weak<FindTheBallController>(&controller, handle));
@@ -191,6 +184,11 @@ void BuildHotAndColdScene(engine::Engine& engine) {
         Call(handle, [](HotAndColdController& c) { c.OnCloseInstructionsButtonClicked(); }));
     instructions.SetActive(false);
     controller.instructionsPopup = instructions.weak();
+    // Over the popup's shade: the way back is open in every phase.
+    auto& back = SceneKit::Button(
+        canvas, "OnBackButtonClicked", Parts::Sprite("BallGames_BackButton"), kBackButtonOffset,
+        {140, 120}, Call(handle, [](HotAndColdController& c) { c.OnBackButtonClicked(); }));
+    back.rectTransform().anchorMin = back.rectTransform().anchorMax = {0, 1};
 }
 
 }  // namespace kelvan

@@ -15,6 +15,7 @@
 #include "games/HotAndColdScene.h"
 #include "protocol/Commands.h"
 #include "protocol/HexText.h"
+#include "sim/Room.h"
 #include "tests/support/LongLivedApp.h"
 
 namespace hotandcoldtest {
@@ -24,6 +25,9 @@ namespace hotandcoldtest {
 // exactly, so the scene's waits and the pulse's half periods end on a frame.
 struct HotAndColdSceneFixture : ::testing::Test, testsupport::LongLivedApp {
     static constexpr int FPS = 16;
+    // Half a metre ahead of the toy where it starts, and in the gap behind the sofa.
+    static constexpr sim::Vec2 kInView{1.5, 1.5};
+    static constexpr sim::Vec2 kHidden{1.0, 2.93};
 
     kelvan::HotAndColdController* controller = nullptr;
     kelvan::HotAndColdLogic* logic = nullptr;
@@ -56,12 +60,15 @@ struct HotAndColdSceneFixture : ::testing::Test, testsupport::LongLivedApp {
         ASSERT_TRUE(ui.Click("OnCloseInstructionsButtonClicked"));
     }
 
-    // From the ball check, once the toy's infrared reports come in, to the start button pressed.
+    // The ball held up in front of the toy for the ball check, then hidden behind the sofa,
+    // out of the toy's sight, and the start button pressed.
     void StartGame() {
+        world->control().MoveBall(kInView);
         for (int frame = 0; frame < 3 * FPS && !controller->IsCenterImageShown("PlaceBall");
              ++frame)
             engine.StepFrames(1);
         ASSERT_TRUE(controller->IsCenterImageShown("PlaceBall")) << "the toy's reports never came";
+        world->control().MoveBall(kHidden);
         beforeStart = AudioMark();
         ASSERT_TRUE(ui.Click("OnStartButtonPressed"));
     }

@@ -266,10 +266,13 @@ std::vector<ScreenState> MakeStates() {
 {"until": "scene", "scene": "HotAndColdScene", "timeout": 10}
 {"until": "interactable", "object": "OnCloseInstructionsButtonClicked", "timeout": 10}
 )";
-    // Past the ball check and the start, 6 s later, with the answer buttons pulsing.
+    // The ball shown to the toy and hidden behind the sofa, the start pressed and, 6 s later,
+    // the answer buttons pulsing.
     const std::string kHotAndColdWhere = kHotAndCold + R"(
+{"toy": "ball", "at": [1.5, 1.5]}
 {"click": "OnCloseInstructionsButtonClicked"}
 {"until": "shown", "object": "PlaceBall", "timeout": 20}
+{"toy": "ball", "at": [1.0, 2.93]}
 {"until": "interactable", "object": "OnStartButtonPressed", "timeout": 5}
 {"click": "OnStartButtonPressed"}
 {"until": "interactable", "object": "OnHotButtonClicked", "timeout": 10}
