@@ -3,6 +3,8 @@
 #include "engine/GameObject.h"
 #include "engine/RectTransform.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "games/HotAndColdController.h"
 #include "games/HotAndColdLogic.h"
 
@@ -78,8 +80,15 @@ engine::Routine HotAndColdController::DelayThenShowWherePopup() {
 }
 
 void HotAndColdController::SetAnswerButtonsInteractable(bool interactable) {
-    if (engine::Button* button = hotButton.get()) button->SetInteractable(interactable);
-    if (engine::Button* button = coldButton.get()) button->SetInteractable(interactable);
+    for (engine::Button* button : {hotButton.get(), coldButton.get()}) {
+        if (!button) continue;
+        button->SetInteractable(interactable);
+        // Faded while they take no answer, so the child sees when it is their turn.
+        const float alpha = interactable ? 1.0f : Constants::DISABLED_COLOR.a;
+        if (auto* image = button->GetComponent<engine::Image>()) image->color.a = alpha;
+        if (auto* label = button->gameObject().GetComponentInChildren<engine::Text>(true))
+            label->color.a = alpha;
+    }
 }
 
 void HotAndColdController::PulseHotAndColdButtons() {
