@@ -83,7 +83,9 @@ void HotAndColdController::RunGame() {
     GenericBallLogic* shared = SharedLogic();
     if (!logic || !shared) return;
     logic->CheckIRState();
-    if (!shared->gameon || shared->BallFoundState != 0) return;
+    // Play again arms the next game at once, while the game itself begins with the start
+    // button: until then the logic, which kept the state the last game ended in, stays still.
+    if (!shared->gameon || !isSearchingForBall || shared->BallFoundState != 0) return;
     const bool moving = logic->state != GameState::GameState_Intro &&
                         logic->state != GameState::GameState_WaitStart &&
                         logic->state != GameState::GameState_SeenBall;

@@ -252,3 +252,44 @@ TEST_F(HotAndColdScene, TheDebugTextNamesTheGameStateAndWhetherAChaseMayStart) {
 }
 
 }  // namespace
+
+namespace {
+
+using hotandcoldtest::HotAndColdSceneFixture;
+using GameState = kelvan::HotAndColdLogic::GameState;
+
+// Play again arms the next game at once, but the game only begins with the start button: the
+// toy stays where it is through the ball check, even when the child picks it up there.
+TEST_F(HotAndColdSceneFixture, AfterPlayAgainTheToyWaitsForStartEvenWhenPickedUp) {
+    Enter();
+    ASSERT_FALSE(HasFatalFailure());
+    StartGame();
+    ASSERT_FALSE(HasFatalFailure());
+    UntilPrompt();
+    ASSERT_TRUE(ui.Click("OnHotButtonClicked"));
+    // The clock runs out in the middle of the hot run.
+    Seconds(0.5);
+    ASSERT_EQ(logic->state, GameState::GameState_DrivingRampUp);
+    controller->secondsToPlay = 0.1f;
+    Seconds(0.5);
+    ASSERT_EQ(controller->ShownCenterImage(), "NotFound");
+    Seconds(kelvan::FindTheBallController::SEC_WAIT_AFTER_RESULT + 0.25);
+    ASSERT_TRUE(ui.Click("OnPlayAgainButtonClicked"));
+
+    const std::size_t writes = WriteMark();
+    const std::size_t sounds = AudioMark();
+    Seconds(1);
+    world->control().PickUp();
+    Seconds(2);
+    EXPECT_NE(controller->ShownCenterImage(), "Where");
+    EXPECT_FALSE(Hot().interactable());
+    EXPECT_EQ(Plays(sounds, "SFX_GameTakeYourTurn"), 0);
+    int driving = 0;
+    for (std::size_t i = writes; i < central->writes.size(); ++i) {
+        const auto& bytes = central->writes[i].bytes;
+        if (!bytes.empty() && bytes[0] == 0x83 && (bytes[1] != 0 || bytes[2] != 0)) ++driving;
+    }
+    EXPECT_EQ(driving, 0) << "no driving command before the start button";
+}
+
+}  // namespace
