@@ -8,6 +8,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/LightningPath.h"
 #include "engine/ui/Text.h"
+#include "games/BallGameBackdropFit.h"
 #include "games/FindTheBallController.h"
 
 namespace kelvan::BallGameSceneParts {
@@ -29,6 +30,10 @@ constexpr Vector2 kClockSize{520, 150};
 constexpr Vector2 kButtonSize{380, 150};
 constexpr engine::Color kShade{0, 0, 0, 0.65f};
 constexpr engine::Color kDigits{0.72f, 1.0f, 1.0f, 1.0f};
+// The backdrop's colours along its bottom and top edges, for the room a tall screen has
+// beyond it.
+constexpr engine::Color kBackdropEdge{11 / 255.0f, 16 / 255.0f, 48 / 255.0f, 1.0f};
+constexpr engine::Color kBackdropTopEdge{24 / 255.0f, 30 / 255.0f, 86 / 255.0f, 1.0f};
 
 // A picture that never takes the pointer from what lies under it.
 engine::Image& Picture(engine::GameObject& parent, std::string name, std::string_view sprite,
@@ -121,16 +126,39 @@ engine::GameObject& BuildWireEffects(engine::GameObject& parent, std::string nam
     return effects;
 }
 
+engine::GameObject& BuildMachine(engine::GameObject& canvas) {
+    // Under the backdrop where a tall screen shows more than the picture: its edge colour.
+    SceneKit::Panel(canvas, "BackdropFill").AddComponent<engine::Image>().color = kBackdropEdge;
+    auto& top = SceneKit::Panel(canvas, "BackdropFillTop");
+    top.rectTransform().anchorMin = {0, 0.5f};
+    top.AddComponent<engine::Image>().color = kBackdropTopEdge;
+    auto& machine = canvas.engine().CreateObject("Machine", &canvas);
+    machine.rectTransform().sizeDelta = kReferenceLayout;
+    machine.AddComponent<BallGameBackdropFit>();
+    Picture(machine, "Background", "BallGames_Background", {0, 0}, kReferenceLayout);
+    Picture(machine, "WireLeft", "BallGames_WireLeft", {-WIRE_X, 0}, kWireSize);
+    Picture(machine, "WireRight", "BallGames_WireRight", {WIRE_X, 0}, kWireSize);
+    return machine;
+}
+
 void BuildPlayfield(engine::GameObject& canvas, FindTheBallController& controller,
                     const std::vector<CenterImage>& images) {
-    Picture(canvas, "Background", "BallGames_Background", {0, 0}, kReferenceLayout)
-        .gameObject()
-        .rectTransform()
-        .Stretch();
-    Picture(canvas, "WireLeft", "BallGames_WireLeft", {-WIRE_X, 0}, kWireSize);
-    Picture(canvas, "WireRight", "BallGames_WireRight", {WIRE_X, 0}, kWireSize);
+    engine::GameObject& machine = BuildMachine(canvas);
     controller.electricityEffects =
-        BuildWireEffects(canvas, "electricityEffects", true, true).weak();
+        BuildWireEffects(machine, "electricityEffects", true, true).weak();
+
+    for (const bool isLeft : {true, false}) {
+        auto& column = Picture(machine, isLeft ? "LeftLightColumn" : "RightLightColumn",
+                               "BallGames_LightColumn",
+                               {isLeft ? -LIGHT_COLUMN_X : LIGHT_COLUMN_X, 0}, kColumnSize)
+                           .gameObject();
+        auto& bars = column.engine().CreateObject(
+            isLeft ? "leftLightBarsParent" : "rightLightBarsParent", &column);
+        bars.rectTransform().anchoredPosition = {0, kFirstBarY};
+        bars.rectTransform().sizeDelta = kBarSize;
+        (isLeft ? controller.leftLightBarsParent : controller.rightLightBarsParent) = bars.weak();
+        if (isLeft) controller.lightBarTemplate = BuildLightBarTemplate(column).weak();
+    }
 
     Picture(canvas, "CenterFrame", "BallGames_CenterFrame", CENTER_POSITION, kFrameSize);
     auto& centre = canvas.engine().CreateObject("centerImages", &canvas);
@@ -142,29 +170,16 @@ void BuildPlayfield(engine::GameObject& canvas, FindTheBallController& controlle
         picture.gameObject().SetActive(false);
         controller.centerImages.push_back(picture.gameObject().weak());
     }
-
-    for (const bool isLeft : {true, false}) {
-        auto& column = Picture(canvas, isLeft ? "LeftLightColumn" : "RightLightColumn",
-                               "BallGames_LightColumn",
-                               {isLeft ? -LIGHT_COLUMN_X : LIGHT_COLUMN_X, 0}, kColumnSize)
-                           .gameObject();
-        auto& bars = column.engine().CreateObject(
-            isLeft ? "leftLightBarsParent" : "rightLightBarsParent", &column);
-        bars.rectTransform().anchoredPosition = {0, kFirstBarY};
-        bars.rectTransform().sizeDelta = kBarSize;
-        (isLeft ? controller.leftLightBarsParent : controller.rightLightBarsParent) = bars.weak();
-        if (isLeft) controller.lightBarTemplate = BuildLightBarTemplate(column).weak();
-    }
     BuildClock(canvas, controller);
 }
 
 engine::GameObject& LabelledButton(engine::GameObject& parent, std::string name,
                                    std::string_view sprite, std::string labelKey, Vector2 position,
-                                   std::function<void()> onClick) {
+                                   std::function<void()> onClick, float iconWidth) {
     auto& button = SceneKit::Button(parent, std::move(name), Sprite(sprite), position, kButtonSize,
                                     std::move(onClick));
-    auto& label =
-        SceneKit::Label(button.gameObject(), "Label", std::move(labelKey), {20, 0}, {280, 110}, 60);
+    auto& label = SceneKit::Label(button.gameObject(), "Label", std::move(labelKey),
+                                  {iconWidth * 0.5f, 0}, {300 - iconWidth, 110}, 60);
     label.enableAutoSizing = true;
     label.fontSizeMax = 60;
     return button.gameObject();
@@ -177,13 +192,13 @@ engine::GameObject& BuildInstructions(engine::GameObject& canvas, std::string ti
     // Takes every press, so nothing under the popup can be reached while it is up.
     popup.AddComponent<engine::Image>().color = kShade;
     Picture(popup, "Window", "BallGames_InstructionsPanel", {0, 0}, {1300, 820});
-    auto& title = SceneKit::Label(popup, "Title", std::move(titleKey), {0, 320}, {1000, 110}, 64);
+    auto& title = SceneKit::Label(popup, "Title", std::move(titleKey), {0, 302}, {1000, 100}, 64);
     title.enableAutoSizing = true;
     title.fontSizeMax = 64;
-    Picture(popup, "Picture", picture, {-340, -30}, {520, 400});
-    auto& text = SceneKit::Label(popup, "Text", std::move(textKey), {265, -30}, {580, 560}, 40);
+    Picture(popup, "Picture", picture, {-320, -40}, {480, 370});
+    auto& text = SceneKit::Label(popup, "Text", std::move(textKey), {270, -40}, {560, 520}, 44);
     text.enableAutoSizing = true;
-    text.fontSizeMax = 40;
+    text.fontSizeMax = 44;
     SceneKit::Button(popup, "OnCloseInstructionsButtonClicked", Sprite("BallGames_CloseButton"),
                      {570, 330}, {120, 120}, std::move(onClose));
     return popup;

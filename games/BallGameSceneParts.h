@@ -29,23 +29,28 @@ inline constexpr float WIRE_X = 560;
 
 std::string Sprite(std::string_view name);
 
-// One centre image: its object name and its picture.
+// One centre image: its object name and its picture's name in the ball games' folder.
 struct CenterImage {
     std::string name;
     std::string sprite;
 };
 
-// The backdrop, the centre frame, the centre images (all hidden), both light columns with their
+// The machine: the backdrop with the wire pictures, scaled to the screen's width as one piece,
+// over a fill of the backdrop's edge colour. Light columns and wire effects go into it.
+engine::GameObject& BuildMachine(engine::GameObject& canvas);
+// The machine, the centre frame, the centre images (all hidden), both light columns with their
 // bar template, the wires with their lightning group, and the clock; wires the controller.
 void BuildPlayfield(engine::GameObject& canvas, FindTheBallController& controller,
                     const std::vector<CenterImage>& images);
 // The lightning paths along both wires, in a group of this name (hidden).
 engine::GameObject& BuildWireEffects(engine::GameObject& parent, std::string name, bool left,
                                      bool right);
-// A pill button with a string-table label over its picture.
+// A pill button with a string-table label over its picture; an icon at the picture's left end
+// moves the label right by iconWidth.
 engine::GameObject& LabelledButton(engine::GameObject& parent, std::string name,
                                    std::string_view sprite, std::string labelKey,
-                                   engine::Vector2 position, std::function<void()> onClick);
+                                   engine::Vector2 position, std::function<void()> onClick,
+                                   float iconWidth = 0);
 // The instructions popup (shown), with its close button.
 engine::GameObject& BuildInstructions(engine::GameObject& canvas, std::string titleKey,
                                       std::string textKey, std::string_view picture,

@@ -20,6 +20,9 @@ namespace {
 namespace Parts = BallGameSceneParts;
 using Handle = engine::Weak<FindTheBallController>;
 
+// The circular arrow at the play-again picture's left end.
+constexpr float kPlayAgainIconWidth = 90;
+
 // Calls the controller while it lives; a handler must never reach a controller that went first.
 template <typename F>
 std::function<void()> Call(Handle controller, F handler) {
@@ -30,14 +33,14 @@ std::function<void()> Call(Handle controller, F handler) {
 
 // In the order of the controller's centre-image numbers.
 std::vector<Parts::CenterImage> CenterImages() {
-    return {{"ShowPressTheBall", Parts::Sprite("BallGames_ShowPressTheBall")},
-            {"PlaceBall", Parts::Sprite("BallGames_PlaceBall")},
-            {"Search", Parts::Sprite("BallGames_Search")},
-            {"Found", Parts::Sprite("BallGames_Found")},
-            {"NotFound", Parts::Sprite("BallGames_NotFound")},
-            {"PlayAgain", Parts::Sprite("BallGames_PlayAgain")},
-            {"ShowPressTheBall2", Parts::Sprite("BallGames_ShowPressTheBall2")},
-            {"PlaceBall2", Parts::Sprite("BallGames_PlaceBall2")}};
+    return {{"ShowPressTheBall", "BallGames_ShowPressTheBall"},
+            {"PlaceBall", "BallGames_PlaceBall"},
+            {"Search", "BallGames_Search"},
+            {"Found", "BallGames_Found"},
+            {"NotFound", "BallGames_NotFound"},
+            {"PlayAgain", "BallGames_PlayAgain"},
+            {"ShowPressTheBall2", "BallGames_ShowPressTheBall2"},
+            {"PlaceBall2", "BallGames_PlaceBall2"}};
 }
 
 }  // namespace
@@ -63,7 +66,8 @@ void BuildFindTheBallScene(engine::Engine& engine) {
     auto& again = Parts::LabelledButton(
         canvas, "OnPlayAgainButtonClicked", "BallGames_PlayAgainButton", "BALLGAMES_PLAY_AGAIN",
         Parts::BUTTON_POSITION,
-        Call(handle, [](FindTheBallController& c) { c.OnPlayAgainButtonClicked(); }));
+        Call(handle, [](FindTheBallController& c) { c.OnPlayAgainButtonClicked(); }),
+        kPlayAgainIconWidth);
     again.SetActive(false);
     controller.playAgainButton = again.weak();
 
@@ -77,7 +81,7 @@ void BuildFindTheBallScene(engine::Engine& engine) {
     controller.instructionsPopup = instructions.weak();
     // Over the popup's shade: the way back is open in every phase.
     SceneKit::Button(canvas, "OnBackButtonClicked", Parts::Sprite("BallGames_BackButton"),
-                     {-860, 470}, {140, 120},
+                     {-640, 470}, {140, 120},
                      Call(handle, [](FindTheBallController& c) { c.OnBackButtonClicked(); }));
 }
 

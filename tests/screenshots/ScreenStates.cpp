@@ -301,6 +301,82 @@ std::vector<ScreenState> MakeStates() {
 {"wait": 0.05})",
                       {"Cold", "OnHotButtonClicked", "OnColdButtonClicked", "timer"},
                       {"Where", "hotWireElectricityEffects", "instructionsPopup"}});
+    // ---- Find the Ball: every phase, the ball put in front of the toy and then away.
+    const std::string kFindTheBall = kMenuWithToy + R"(
+{"toy": "ball", "at": [3.2, 2.5]}
+{"click": "MainMenu_PlayBTN"}
+{"until": "scene", "scene": "PlayMenuScene", "timeout": 5}
+{"until": "interactable", "object": "PlayMenu_FindTheBallBTN", "timeout": 5}
+{"wait": 1.5}
+{"click": "PlayMenu_FindTheBallBTN"}
+{"until": "scene", "scene": "FindTheBallScene", "timeout": 10}
+{"until": "shown", "object": "instructionsPopup", "timeout": 5}
+{"wait": 0.5})";
+    const std::string kFindTheBallCheck = kFindTheBall + R"(
+{"click": "OnCloseInstructionsButtonClicked"}
+{"until": "shown", "object": "ShowPressTheBall", "timeout": 5}
+{"wait": 1})";
+    const std::string kFindTheBallPlace = kFindTheBallCheck + R"(
+{"toy": "ball", "at": [1.45, 1.5]}
+{"until": "shown", "object": "PlaceBall", "timeout": 5}
+{"toy": "ball", "at": [3.2, 2.5]}
+{"wait": 1})";
+    const std::string kFindTheBallSearch = kFindTheBallPlace + R"(
+{"click": "OnStartButtonPressed"}
+{"until": "shown", "object": "Search", "timeout": 5})";
+    // The ball behind the sofa, where the toy cannot see it: the clock runs out.
+    const std::string kFindTheBallLost = kFindTheBallPlace + R"(
+{"toy": "ball", "at": [1.0, 2.93]}
+{"click": "OnStartButtonPressed"}
+{"until": "shown", "object": "NotFound", "timeout": 130})";
+    const std::vector<std::string> kFindTheBallFrame{"FindTheBallCanvas/CenterFrame",
+                                                     "OnBackButtonClicked", "LeftLightColumn",
+                                                     "RightLightColumn"};
+    auto withFrame = [&](std::vector<std::string> more) {
+        more.insert(more.end(), kFindTheBallFrame.begin(), kFindTheBallFrame.end());
+        return more;
+    };
+    states.push_back(
+        {"FindTheBallInstructions",
+         kFindTheBall,
+         {"instructionsPopup/Window", "instructionsPopup/Title", "instructionsPopup/Text",
+          "instructionsPopup/Picture", "OnCloseInstructionsButtonClicked", "OnBackButtonClicked"},
+         {"ShowPressTheBall", "timer", "OnStartButtonPressed"}});
+    states.push_back({"FindTheBallShowPressTheBall",
+                      kFindTheBallCheck,
+                      withFrame({"ShowPressTheBall", "timer", "minutesToPlayGO"}),
+                      {"instructionsPopup", "OnStartButtonPressed", "PlaceBall"}});
+    states.push_back(
+        {"FindTheBallPlaceBall",
+         kFindTheBallPlace,
+         withFrame({"PlaceBall", "OnStartButtonPressed", "OnStartButtonPressed/Label"}),
+         {"ShowPressTheBall", "OnPlayAgainButtonClicked"}});
+    states.push_back({"FindTheBallSearch",
+                      kFindTheBallSearch + R"(
+{"wait": 2})",
+                      withFrame({"Search", "minutesToPlayGO", "secondsToPlayGO", "fractionToPlayGO",
+                                 "LeftLightBar00", "RightLightBar01"}),
+                      {"OnStartButtonPressed", "PlaceBall", "electricityEffects"}});
+    states.push_back({"FindTheBallFound",
+                      kFindTheBallPlace + R"(
+{"toy": "ball", "at": [1.6, 1.5]}
+{"click": "OnStartButtonPressed"}
+{"until": "shown", "object": "Found", "timeout": 30}
+{"wait": 0.1})",
+                      withFrame({"Found", "timer"}),
+                      {"Search", "OnPlayAgainButtonClicked"}});
+    states.push_back({"FindTheBallNotFound",
+                      kFindTheBallLost + R"(
+{"wait": 0.1})",
+                      withFrame({"NotFound", "timer"}),
+                      {"Search", "Found"}});
+    states.push_back(
+        {"FindTheBallPlayAgain",
+         kFindTheBallLost + R"(
+{"until": "shown", "object": "PlayAgain", "timeout": 10}
+{"wait": 0.5})",
+         withFrame({"PlayAgain", "OnPlayAgainButtonClicked", "OnPlayAgainButtonClicked/Label"}),
+         {"NotFound", "electricityEffects", "OnStartButtonPressed"}});
     return states;
 }
 
