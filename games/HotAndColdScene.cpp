@@ -38,9 +38,8 @@ constexpr Vector2 kAnswerButtonSize{200, 200};
 constexpr Vector2 kAnswerLabelPosition{0, -130};
 constexpr Vector2 kAnswerLabelSize{240, 56};
 constexpr float kAnswerLabelFontSize = 48;
-// From the screen's top-left corner: where Find the Ball has it on a 16:9 screen, and clear of
-// the backdrop's column tops on taller ones.
-constexpr Vector2 kBackButtonOffset{100, -70};
+// Where Find the Ball has it: between the left column's top and the clock.
+constexpr Vector2 kBackButtonPosition{-640, 470};
 
 template <typename F>
 std::function<void()> Call(Handle controller, F handler) {
@@ -185,10 +184,9 @@ void BuildHotAndColdScene(engine::Engine& engine) {
     instructions.SetActive(false);
     controller.instructionsPopup = instructions.weak();
     // Over the popup's shade: the way back is open in every phase.
-    auto& back = SceneKit::Button(
-        canvas, "OnBackButtonClicked", Parts::Sprite("BallGames_BackButton"), kBackButtonOffset,
-        {140, 120}, Call(handle, [](HotAndColdController& c) { c.OnBackButtonClicked(); }));
-    back.rectTransform().anchorMin = back.rectTransform().anchorMax = {0, 1};
+    SceneKit::Button(canvas, "OnBackButtonClicked", Parts::Sprite("BallGames_BackButton"),
+                     kBackButtonPosition, {140, 120},
+                     Call(handle, [](HotAndColdController& c) { c.OnBackButtonClicked(); }));
 }
 
 }  // namespace kelvan
