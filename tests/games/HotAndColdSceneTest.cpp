@@ -251,16 +251,9 @@ TEST_F(HotAndColdScene, TheDebugTextNamesTheGameStateAndWhetherAChaseMayStart) {
     EXPECT_EQ(controller->DebugText().rfind("ALLOW FIND False", 0), 0u);
 }
 
-}  // namespace
-
-namespace {
-
-using hotandcoldtest::HotAndColdSceneFixture;
-using GameState = kelvan::HotAndColdLogic::GameState;
-
 // Play again arms the next game at once, but the game only begins with the start button: the
 // toy stays where it is through the ball check, even when the child picks it up there.
-TEST_F(HotAndColdSceneFixture, AfterPlayAgainTheToyWaitsForStartEvenWhenPickedUp) {
+TEST_F(HotAndColdScene, AfterPlayAgainTheToyWaitsForStartEvenWhenPickedUp) {
     Enter();
     ASSERT_FALSE(HasFatalFailure());
     StartGame();
@@ -290,6 +283,29 @@ TEST_F(HotAndColdSceneFixture, AfterPlayAgainTheToyWaitsForStartEvenWhenPickedUp
         if (!bytes.empty() && bytes[0] == 0x83 && (bytes[1] != 0 || bytes[2] != 0)) ++driving;
     }
     EXPECT_EQ(driving, 0) << "no driving command before the start button";
+}
+
+// The toy picked up early raises the prompt before the 6 s are up; the answer that follows
+// starts its own 6 s, and the start's wait, still pending, must not cut its run short.
+TEST_F(HotAndColdScene, AnAnswerToAPromptRaisedByAPickUpGetsItsFullSixSeconds) {
+    Enter();
+    ASSERT_FALSE(HasFatalFailure());
+    StartGame();
+    ASSERT_FALSE(HasFatalFailure());
+    Seconds(1);
+    world->control().PickUp();
+    for (int frame = 0; frame < FPS && !controller->IsCenterImageShown("Where"); ++frame)
+        engine.StepFrames(1);
+    ASSERT_TRUE(controller->IsCenterImageShown("Where"));
+    world->control().PutDown();
+    Seconds(0.5);
+    const std::size_t sounds = AudioMark();
+    ASSERT_TRUE(ui.Click("OnHotButtonClicked"));
+    // Past the start's 6 s: the hot run goes on.
+    Seconds(5);
+    EXPECT_EQ(controller->ShownCenterImage(), "Hot");
+    EXPECT_EQ(Plays(sounds, "SFX_GameTakeYourTurn"), 0);
+    EXPECT_EQ(UntilPrompt(), 6 * FPS - 5 * FPS) << "6 s after the answer";
 }
 
 }  // namespace
