@@ -212,8 +212,8 @@ engine::GameObject& BuildDebugPanel(engine::GameObject& canvas,
     Picture(panel, "Window", "BallGames_DebugWindow", {0, 0}, {700, 900});
     auto& window = canvas.engine().CreateObject("MyDebugWindow", &panel);
     window.SetTag("MyDebugWindow");
-    window.rectTransform().anchoredPosition = {0, 60};
-    window.rectTransform().sizeDelta = {640, 740};
+    window.rectTransform().anchoredPosition = {0, 110};
+    window.rectTransform().sizeDelta = {640, 620};
     auto& text = window.AddComponent<engine::Text>();
     text.fontSize = 24;
     text.alignment = engine::Text::Alignment::UpperLeft;
@@ -234,7 +234,7 @@ engine::GameObject& BuildDebugPanel(engine::GameObject& canvas,
     const char* const labels[] = {"IR LEFT", "IR CENTER", "IR RIGHT", "IR NONE", "COLLISION"};
     for (int i = 0; i < 5; ++i) {
         const auto call = buttons[i].call;
-        const Vector2 at{-230.0f + 230.0f * static_cast<float>(i % 3), -350.0f - 90.0f * (i / 3)};
+        const Vector2 at{-230.0f + 230.0f * static_cast<float>(i % 3), -260.0f - 95.0f * (i / 3)};
         auto& button = SceneKit::Button(panel, buttons[i].name, Sprite("BallGames_DebugButton"), at,
                                         {220, 80}, [controller, call] {
                                             if (FindTheBallController* c = controller.get())

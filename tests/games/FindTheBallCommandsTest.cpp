@@ -8,6 +8,7 @@
 #include "app/Constants.h"
 #include "engine/ui/Text.h"
 #include "tests/games/FindTheBallSceneFixture.h"
+#include "tests/support/CoreSingletonsReset.h"
 
 namespace {
 
@@ -181,6 +182,34 @@ TEST_F(FindTheBallSceneFixture, LeavingTheSceneStopsItsRoutinesAndAllAudio) {
     engine.StepFrames(2);
     EXPECT_EQ(engine.FindObjectOfType<FindTheBallController>(), nullptr);
     EXPECT_GE(CountAudio(sounds, "stop SFX_LOOP"), 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(FindTheBallWithoutALink, PlaysAWholeGameAndBringsNoLinkUp) {
+    testsupport::CoreSingletonsReset reset;
+    engine::Engine engine;
+    engine.RegisterScene(std::string(kelvan::SceneNames::FindTheBallScene),
+                         &kelvan::BuildFindTheBallScene);
+    engine.LoadScene(kelvan::SceneNames::FindTheBallScene);
+    engine.StepFrames(2);
+    auto* game = engine.FindObjectOfType<FindTheBallController>();
+    ASSERT_NE(game, nullptr);
+    game->OnCloseInstructionsButtonClicked();
+    engine.StepFrames(1);
+    EXPECT_EQ(game->ShownCenterImage(), "ShowPressTheBall");
+    game->OnFake_IR_CENTER();
+    engine.StepFrames(1);
+    ASSERT_EQ(game->ShownCenterImage(), "PlaceBall");
+    game->OnStartButtonPressed();
+    engine.StepSeconds(FindTheBallController::MAX_SEC_TO_PLAY + 1);
+    EXPECT_EQ(game->ShownCenterImage(), "NotFound");
+    game->OnFake_Collision();
+    game->OnBackButtonClicked();
+    engine.StepFrames(1);
+    EXPECT_EQ(engine.FindObjectOfType<kelvan::BLEManager>(true), nullptr);
 }
 
 }  // namespace
