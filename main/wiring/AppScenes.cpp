@@ -9,6 +9,7 @@
 #include "drive/BuddyControlScene.h"
 #include "engine/Engine.h"
 #include "games/FindTheBallScene.h"
+#include "games/HotAndColdScene.h"
 #include "impressions/ImpressionsScene.h"
 #include "menus/MainMenuScene.h"
 #include "menus/PlayMenuScene.h"
@@ -35,6 +36,7 @@ void RegisterAppScenes(engine::Engine& engine) {
     engine.RegisterScene(std::string(SceneNames::PIDConfigScene), &BuildPIDConfigScene);
     engine.RegisterScene(std::string(SceneNames::SpecialCommandsScene), &BuildSpecialCommandsScene);
     engine.RegisterScene(std::string(SceneNames::FindTheBallScene), &BuildFindTheBallScene);
+    engine.RegisterScene(std::string(SceneNames::HotAndColdScene), &BuildHotAndColdScene);
 }
 
 }  // namespace kelvan

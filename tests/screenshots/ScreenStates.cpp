@@ -471,6 +471,51 @@ std::vector<ScreenState> MakeStates() {
 {"wait": 0.5})";
                       },
                       true});
+    // ---- Hot and Cold: the instructions, the prompt asking where the ball is, and each answer.
+    const std::string kHotAndCold = kMenuWithToy + R"(
+{"click": "MainMenu_PlayBTN"}
+{"until": "scene", "scene": "PlayMenuScene", "timeout": 5}
+{"until": "interactable", "object": "PlayMenu_HotAndColdBTN", "timeout": 5}
+{"wait": 1}
+{"click": "PlayMenu_HotAndColdBTN"}
+{"until": "scene", "scene": "HotAndColdScene", "timeout": 10}
+{"until": "interactable", "object": "OnCloseInstructionsButtonClicked", "timeout": 10}
+)";
+    // The ball shown to the toy and hidden behind the sofa, the start pressed and, 6 s later,
+    // the answer buttons pulsing.
+    const std::string kHotAndColdWhere = kHotAndCold + R"(
+{"toy": "ball", "at": [1.5, 1.5]}
+{"click": "OnCloseInstructionsButtonClicked"}
+{"until": "shown", "object": "PlaceBall", "timeout": 20}
+{"toy": "ball", "at": [1.0, 2.93]}
+{"until": "interactable", "object": "OnStartButtonPressed", "timeout": 5}
+{"click": "OnStartButtonPressed"}
+{"until": "interactable", "object": "OnHotButtonClicked", "timeout": 10}
+{"wait": 0.25}
+)";
+    states.push_back({"HotAndColdInstructions",
+                      kHotAndCold + R"({"wait": 1})",
+                      {"instructionsPopup/Window", "instructionsPopup/Title",
+                       "instructionsPopup/Text", "OnCloseInstructionsButtonClicked"},
+                      {"timer", "Where"}});
+    states.push_back({"HotAndColdWhere",
+                      kHotAndColdWhere,
+                      {"Where", "OnHotButtonClicked", "OnColdButtonClicked", "timer",
+                       "OnBackButtonClicked", "LeftLightColumn", "RightLightColumn"},
+                      {"instructionsPopup", "Search", "OnStartButtonPressed"}});
+    // Caught inside the first bolt of the answer's wire flash (only that wire's).
+    states.push_back({"HotAndColdHot",
+                      kHotAndColdWhere + R"(
+{"click": "OnHotButtonClicked"}
+{"wait": 0.05})",
+                      {"Hot", "OnHotButtonClicked", "OnColdButtonClicked", "timer"},
+                      {"Where", "coldWireElectricityEffects", "instructionsPopup"}});
+    states.push_back({"HotAndColdCold",
+                      kHotAndColdWhere + R"(
+{"click": "OnColdButtonClicked"}
+{"wait": 0.05})",
+                      {"Cold", "OnHotButtonClicked", "OnColdButtonClicked", "timer"},
+                      {"Where", "hotWireElectricityEffects", "instructionsPopup"}});
     // ---- Find the Ball: every phase, the ball put in front of the toy and then away.
     const std::string kFindTheBall = kMenuWithToy + R"(
 {"toy": "ball", "at": [3.2, 2.5]}
