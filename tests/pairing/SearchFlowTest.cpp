@@ -324,6 +324,8 @@ TEST_F(SearchFlow, LearnAboutTheToyShowsTheParentalGateWithTheProductPage) {
     EXPECT_THAT(ShownPopups(), ElementsAre("parentalGatePopup"));
     EXPECT_EQ(controller().GetURLToOpen(), "https://toys.example/kelvan");
     ASSERT_TRUE(ui.Click("OnCancelClicked"));
+    // The gate closes once its click has sounded.
+    engine.StepSeconds(0.5);
     EXPECT_THAT(ShownPopups(), IsEmpty());
     EXPECT_EQ(ActiveScene(), "SplashScene");
 }
