@@ -7,8 +7,8 @@ namespace kelvan::BirthDate {
 namespace {
 
 constexpr std::array<std::string_view, 12> kMonthKeys = {
-    "MONTH_JAN", "MONTH_FEB", "MONTH_MARCH", "MONTH_APRIL", "MONTH_MAY", "MONTH_JUNE",
-    "MONTH_JULY", "MONTH_AUG", "MONTH_SEPT", "MONTH_OCT", "MONTH_NOV", "MONTH_DEC"};
+    "MONTH_JAN",  "MONTH_FEB", "MONTH_MARCH", "MONTH_APRIL", "MONTH_MAY", "MONTH_JUNE",
+    "MONTH_JULY", "MONTH_AUG", "MONTH_SEPT",  "MONTH_OCT",   "MONTH_NOV", "MONTH_DEC"};
 constexpr std::array<int, 12> kDays = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
 
 bool IsGregorianLeapYear(int year) {

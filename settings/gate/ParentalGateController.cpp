@@ -283,7 +283,8 @@ engine::Routine ParentalGateController::OpenSiteAfterClick() {
         engine::Debug::LogWarning("ParentalGateController: not a web address, not opened");
     } else if (auto* browser = engine().platform().Get<platform::Browser>()) {
         if (!browser->OpenURL(address))
-            engine::Debug::LogWarning("ParentalGateController: the browser did not take the address");
+            engine::Debug::LogWarning(
+                "ParentalGateController: the browser did not take the address");
     } else {
         engine::Debug::LogWarning("ParentalGateController: no browser to open the address");
     }

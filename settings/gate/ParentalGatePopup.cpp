@@ -67,8 +67,8 @@ engine::GameObject& ValueButton(engine::GameObject& window, std::string name,
                                 const std::string& captionKey, float x,
                                 std::function<void()> onClick) {
     SceneKit::Label(window, name + "Caption", captionKey, {x, kValueY + 100}, {360, 70}, 38);
-    auto& button = SceneKit::Button(window, std::move(name), "Sprites/UI/PopupButton",
-                                    {x, kValueY}, kValueSize, std::move(onClick));
+    auto& button = SceneKit::Button(window, std::move(name), "Sprites/UI/PopupButton", {x, kValueY},
+                                    kValueSize, std::move(onClick));
     ValueLabel(button.gameObject(), kValueSize - Vector2{40, 20}, 44);
     return button.gameObject();
 }
@@ -120,9 +120,8 @@ ParentalGateController::RowTemplate RowTemplate() {
 void BuildBirthDateWindow(engine::GameObject& popup, ParentalGateController& gate) {
     const Gate handle = engine::WeakRef(&gate);
     // The date-of-birth window, the gate's first face.
-    auto& window =
-        SceneKit::Image(popup, "Window", "Sprites/UI/PopupWindow", {0, 0}, kWindowSize)
-            .gameObject();
+    auto& window = SceneKit::Image(popup, "Window", "Sprites/UI/PopupWindow", {0, 0}, kWindowSize)
+                       .gameObject();
     SceneKit::Label(window, "Heading", "GATE_HEAD", {0, 330}, {1240, 100}, 64);
     SceneKit::Label(window, "Text", "GATE_TEXT", {0, 215}, {1240, 110}, 40);
 
@@ -136,9 +135,8 @@ void BuildBirthDateWindow(engine::GameObject& popup, ParentalGateController& gat
     gate.dateButton = date.weak();
     gate.yearButton = year.weak();
 
-    auto& cancel =
-        KeyButton(window, "OnCancelClicked", "GATE_CANCEL", {-300, -300},
-                  Call(handle, [](ParentalGateController& g) { g.OnCancelClicked(); }));
+    auto& cancel = KeyButton(window, "OnCancelClicked", "GATE_CANCEL", {-300, -300},
+                             Call(handle, [](ParentalGateController& g) { g.OnCancelClicked(); }));
     auto& go = KeyButton(window, "OnContinueClicked", "GATE_CONTINUE", {300, -300},
                          Call(handle, [](ParentalGateController& g) { g.OnContinueClicked(); }));
     gate.cancelButton = cancel.gameObject().weak();
