@@ -53,7 +53,6 @@ SwitchParts SwitchRow(engine::GameObject& window, std::string name, const std::s
     auto& button = SceneKit::Button(window, std::move(name), "Sprites/UI/PopupButton",
                                     {kLeftColumn, y}, kRowSize, std::move(onClick));
     engine::GameObject& row = button.gameObject();
-    Picture(row, icon + "Off", icon + "_Off", {-200, 0}, {90, 90});
     auto& on = Picture(row, icon + "On", icon, {-200, 0}, {90, 90});
     FittedLabel(row, "Label", key, {-5, 0}, {240, 90}, 40);
     Picture(row, "SwitchOff", "ToggleOff", {190, 0}, {130, 70});

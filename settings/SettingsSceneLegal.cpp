@@ -37,7 +37,7 @@ engine::Text& LegalText(engine::GameObject& panel, std::string name, std::string
 }
 
 engine::GameObject& LegalWindow(engine::GameObject& canvas, std::string name,
-                                const std::string& headingKey, SettingsSceneController& c,
+                                const std::string& headingKey,
                                 SettingsPrivacyPolicyController*& controller,
                                 engine::GameObject*& panel) {
     auto& window = Window(canvas, std::move(name), false);
@@ -53,7 +53,7 @@ engine::GameObject& LegalWindow(engine::GameObject& canvas, std::string name,
 void BuildPrivacyWindow(engine::GameObject& canvas, SettingsSceneController& c) {
     SettingsPrivacyPolicyController* legal = nullptr;
     engine::GameObject* panel = nullptr;
-    auto& window = LegalWindow(canvas, "settingsPrivacyPolicy", "PRIVACY_HEAD", c, legal, panel);
+    auto& window = LegalWindow(canvas, "settingsPrivacyPolicy", "PRIVACY_HEAD", legal, panel);
     engine::Text& text = LegalText(*panel, "privacyPolicyText", "PRIVACY_TEXT");
     text.gameObject().AddComponent<SettingsPrivacyPolicyLinkHandler>();
     const Legal handle = engine::WeakRef(legal);
@@ -66,7 +66,7 @@ void BuildPrivacyWindow(engine::GameObject& canvas, SettingsSceneController& c) 
 void BuildUserAgreementWindow(engine::GameObject& canvas, SettingsSceneController& c) {
     SettingsPrivacyPolicyController* legal = nullptr;
     engine::GameObject* panel = nullptr;
-    auto& window = LegalWindow(canvas, "settingsUserAgreement", "USER_AG_HEAD", c, legal, panel);
+    auto& window = LegalWindow(canvas, "settingsUserAgreement", "USER_AG_HEAD", legal, panel);
     engine::Text& part1 = LegalText(*panel, "userAgreementTextPart1", "USER_AG_PART1");
     engine::Text& part2 = LegalText(*panel, "userAgreementTextPart2", "USER_AG_PART2");
     const Legal handle = engine::WeakRef(legal);

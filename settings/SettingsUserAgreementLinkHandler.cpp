@@ -152,7 +152,8 @@ void SettingsUserAgreementLinkHandler::Update(float) {
     std::string id;
     int n = -1;
     if (targetLinkInt <= LAST_INDEX_PART_1) {
-        if (!NearestLink(part1_, id, n)) return StopScrolling();
+        // A part scrolled out of view is not laid out; it has no links to go by until it shows.
+        if (!NearestLink(part1_, id, n)) return MovePanel();
         nearestLink = id;
         nearestLinkInt = n;
         if (n != -1 && distanceToTargetBeforeSlowSpeed >= targetLinkInt - n)
@@ -162,7 +163,10 @@ void SettingsUserAgreementLinkHandler::Update(float) {
         return;
     }
     if (isScrollingThroughPart1) {
-        if (!NearestLink(part1_, id, n)) return StopScrolling();
+        if (!NearestLink(part1_, id, n)) {
+            isScrollingThroughPart1 = false;
+            return MovePanel();
+        }
         nearestLink = id;
         nearestLinkInt = n;
         if (n >= LAST_INDEX_PART_1 - distanceToTargetBeforeSlowSpeed) {
@@ -172,7 +176,7 @@ void SettingsUserAgreementLinkHandler::Update(float) {
         MovePanel();
         return;
     }
-    if (!NearestLink(part2_, id, n)) return StopScrolling();
+    if (!NearestLink(part2_, id, n)) return MovePanel();
     nearestLink = id;
     nearestLinkInt = n;
     if (n != -1 && distanceToTargetBeforeSlowSpeed >= targetLinkInt - n)

@@ -42,7 +42,7 @@ void FitHeightToText::Fit() {
 
 float EstimateTextHeight(std::string_view text, float fontSize, float width) {
     // Average glyph width of the app's fonts, with room to spare for long words.
-    const float charsPerLine = std::max(1.0f, width / (fontSize * 0.56f));
+    const float charsPerLine = std::max(1.0f, width / (fontSize * 0.45f));
     int lines = 0;
     std::size_t count = 0;
     bool inTag = false;

@@ -75,7 +75,7 @@ engine::GameObject& ValueButton(engine::GameObject& window, std::string name,
 
 // A hidden drop-down over the window: a scroll area holding the list that the rows go in.
 engine::GameObject& DropDown(engine::GameObject& window, std::string name, std::string listName,
-                             float x, engine::GameObject*& list) {
+                             float x, float rowOffset, engine::GameObject*& list) {
     auto& dropDown = window.engine().CreateObject(std::move(name), &window);
     dropDown.rectTransform().anchoredPosition = {x, kListTop - kListHeight / 2};
     dropDown.rectTransform().sizeDelta = {kRowSize.x + 20, kListHeight};
@@ -85,6 +85,8 @@ engine::GameObject& DropDown(engine::GameObject& window, std::string name, std::
     rect.anchorMin = rect.anchorMax = {0.5f, 1};
     rect.pivot = {0.5f, 1};
     rect.sizeDelta = {kRowSize.x, ParentalGateController::ROW_SPACING};
+    // The gate places each list's rows a little right of the list's middle.
+    rect.anchoredPosition.x = -rowOffset;
     auto& scroll = dropDown.AddComponent<engine::ScrollRect>();
     scroll.horizontal = false;
     scroll.movementType = engine::ScrollRect::MovementType::Clamped;
@@ -146,11 +148,11 @@ void BuildBirthDateWindow(engine::GameObject& popup, ParentalGateController& gat
 
     // Last, so an open list covers the buttons below it.
     engine::GameObject* list = nullptr;
-    gate.monthDropDown = DropDown(window, "monthDropDown", "monthPanel", -kColumnX, list).weak();
+    gate.monthDropDown = DropDown(window, "monthDropDown", "monthPanel", -kColumnX, 0, list).weak();
     gate.monthPanel = list->weak();
-    gate.dateDropDown = DropDown(window, "dateDropDown", "datePanel", 0, list).weak();
+    gate.dateDropDown = DropDown(window, "dateDropDown", "datePanel", 0, 10, list).weak();
     gate.datePanel = list->weak();
-    gate.yearDropDown = DropDown(window, "yearDropDown", "yearPanel", kColumnX, list).weak();
+    gate.yearDropDown = DropDown(window, "yearDropDown", "yearPanel", kColumnX, 28, list).weak();
     gate.yearPanel = list->weak();
     gate.monthDropDownTemplate = RowTemplate<IndividualMonthButtonController>();
     gate.dateDropDownTemplate = RowTemplate<IndividualDateButtonController>();

@@ -182,3 +182,20 @@ TEST_F(ParentalGate, TheOverlayShowsWhenThePrivacyPolicyAskedForTheGate) {
 
 }  // namespace
 }  // namespace settingstest
+
+namespace settingstest {
+namespace {
+
+TEST_F(ParentalGate, ARowScrolledIntoViewByTheWheelTakesTheChoice) {
+    Show();
+    ASSERT_TRUE(ui.Click("OnYearClicked"));
+    ASSERT_TRUE(ui.Scroll("yearDropDown", 4));
+    // The list glides on a moment after the wheel.
+    engine.StepSeconds(0.5);
+    ASSERT_TRUE(ui.Click("yearPanel/2010"));
+    EXPECT_EQ(gate->birthYear, 2010);
+    EXPECT_EQ(Label("OnYearClicked"), "2010");
+}
+
+}  // namespace
+}  // namespace settingstest
