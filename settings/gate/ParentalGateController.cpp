@@ -82,7 +82,8 @@ void ParentalGateController::BuildRows() {
 }
 
 void ParentalGateController::OnEnable() {
-    if (!rowsBuilt_) {
+    // The lists are filled once, when the popup first shows with its lists in place.
+    if (!rowsBuilt_ && monthPanel && datePanel && yearPanel) {
         rowsBuilt_ = true;
         BuildRows();
     }

@@ -185,6 +185,8 @@ engine::GameObject& BuildParentalGatePopup(engine::GameObject& canvas,
                                            std::function<std::string()> urlToOpen) {
     // The shade covers the whole screen, so nothing under the gate takes a press.
     auto& popup = SceneKit::Panel(canvas, "parentalGatePopup");
+    // Hidden before the gate is added, so it wakes only once it is whole and shown.
+    popup.SetActive(false);
     popup.AddComponent<engine::Image>().color = kDimmed;
     auto& gate = popup.AddComponent<ParentalGateController>();
     gate.urlToOpen = std::move(urlToOpen);
@@ -194,7 +196,6 @@ engine::GameObject& BuildParentalGatePopup(engine::GameObject& canvas,
     gate.darkOverlay = overlay.weak();
     BuildBirthDateWindow(popup, gate);
     BuildConfirmationWindow(popup, gate);
-    popup.SetActive(false);
     return popup;
 }
 

@@ -33,9 +33,9 @@ TEST(SettingsScenarios, FrenchChosenInTheSettingsReloadsTheSceneAndTheNextVoiceL
     DataDir data;
     const AppRun run = RunScenario("settings_language.jsonl", data.Path());
     ASSERT_EQ(run.status, 0) << run.Dump();
-    const Where englishHello =
-        Where("channel", "VO").And("clip", "Ch3_Final_DxVox_BX_Hello").And(
-            "resource", "Audio/VO/English/Ch3_Final_DxVox_BX_Hello");
+    const Where englishHello = Where("channel", "VO")
+                                   .And("clip", "Ch3_Final_DxVox_BX_Hello")
+                                   .And("resource", "Audio/VO/English/Ch3_Final_DxVox_BX_Hello");
     // Main menu, settings, the reload in French, back to the main menu and its next hello.
     const std::size_t first = run.trace.IndexOf(kSettings);
     ASSERT_NE(first, Trace::npos) << run.Dump();
@@ -58,8 +58,8 @@ TEST(SettingsScenarios, TheHelpScrollsToItsEndAndBackAndBackReturnsToTheMainMenu
     DataDir data;
     const AppRun run = RunScenario("settings_help.jsonl", data.Path());
     ASSERT_EQ(run.status, 0) << run.Dump();
-    EXPECT_TRUE(run.trace.HasInOrder({kMainMenu, kSettings, {"clip", "SFX_Back"},
-                                      {"clip", "SFX_Back"}, kMainMenu}))
+    EXPECT_TRUE(run.trace.HasInOrder(
+        {kMainMenu, kSettings, {"clip", "SFX_Back"}, {"clip", "SFX_Back"}, kMainMenu}))
         << run.Dump();
     EXPECT_EQ(run.trace.Count(kBrowser), 0);
 }
@@ -88,7 +88,8 @@ TEST(SettingsScenarios, ThePairingHelpButtonOpensTheHelpAndBackLeadsToTheSetting
     const AppRun run = RunScenario("pairing_help.jsonl", data.Path());
     ASSERT_EQ(run.status, 0) << run.Dump();
     EXPECT_TRUE(run.trace.HasInOrder({{"shown", "toyNotDetectedPopup"},
-                                      {"hidden", "toyNotDetectedPopup"}, kSettings,
+                                      {"hidden", "toyNotDetectedPopup"},
+                                      kSettings,
                                       {"clip", "SFX_Back"}}))
         << run.Dump();
     // Arriving from the pairing help opens the help without a click of its own.
@@ -102,9 +103,9 @@ TEST(SettingsScenarios, TheUserAgreementJumpsToItsSectionsAndAPrivacyLinkPassesT
     const AppRun run = RunScenarioInWindow("legal_pages.jsonl", data.Path());
     ASSERT_EQ(run.status, 0) << run.Dump();
     EXPECT_EQ(run.trace.Count(kBrowser), 1) << run.Dump();
-    EXPECT_EQ(
-        run.trace.Count({"browser", std::string(kLegalRoot) + "en-us/legal/app_esrb_privacy#Corvax"}),
-        1)
+    EXPECT_EQ(run.trace.Count(
+                  {"browser", std::string(kLegalRoot) + "en-us/legal/app_esrb_privacy#Corvax"}),
+              1)
         << run.Dump();
 }
 

@@ -30,15 +30,15 @@ TEST(LegalLinks, AddressesJoinTheRootTheWebsiteLanguageAndTheEscapedSection) {
 TEST(LegalLinks, ARootThatIsMissingOrNoWebAddressGivesNoAddress) {
     for (const char* root :
          {"", "legal.example/", "https://legal.example", "file:///tmp/", "javascript:alert(1)//",
-          "https://legal.example/?q=/", "https://legal.example/#/", "https:///",
-          "https://a b/", "https://legal.example/\n/"})
+          "https://legal.example/?q=/", "https://legal.example/#/", "https:///", "https://a b/",
+          "https://legal.example/\n/"})
         EXPECT_FALSE(LegalLinks::Address(root, "en-us", "app_esrb_privacy", "Corvax").has_value())
             << root;
 }
 
 TEST(WebAddress, OnlyHttpAndHttpsAddressesWithAHostAndNoBlanksAreOpenable) {
-    for (const char* address : {"https://toys.example", "http://toys.example/a?b=c#d",
-                                "https://toys.example:8443/x"})
+    for (const char* address :
+         {"https://toys.example", "http://toys.example/a?b=c#d", "https://toys.example:8443/x"})
         EXPECT_TRUE(WebAddress::IsOpenable(address)) << address;
     for (const char* address :
          {"", "toys.example", "HTTPS://toys.example", "ftp://toys.example", "file:///etc/passwd",

@@ -3,8 +3,8 @@
 
 #include "SettingsFixture.h"
 #include "app/GameManager.h"
-#include "engine/ui/Text.h"
 #include "engine/ui/RichTextMarkup.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/TextLinks.h"
 #include "settings/SettingsPrivacyPolicyController.h"
 #include "settings/SettingsPrivacyPolicyLinkHandler.h"
@@ -55,9 +55,9 @@ TEST_F(LegalPages, APrivacyLinkOpensItsSectionInTheWebsiteLanguageBehindTheGate)
         const char* language;
         const char* website;
     };
-    for (const Case& c : {Case{"english", "en-us"}, Case{"french", "fr-fr"},
-                          Case{"german", "de-de"}, Case{"italian", "it-it"},
-                          Case{"spanish", "es-es"}, Case{"portuguese", "pt-pt"}}) {
+    for (const Case& c :
+         {Case{"english", "en-us"}, Case{"french", "fr-fr"}, Case{"german", "de-de"},
+          Case{"italian", "it-it"}, Case{"spanish", "es-es"}, Case{"portuguese", "pt-pt"}}) {
         SCOPED_TRACE(c.language);
         game->SetAppLanguage(c.language);
         Open("OnPrivacyPolicyButtonClicked");
@@ -68,8 +68,8 @@ TEST_F(LegalPages, APrivacyLinkOpensItsSectionInTheWebsiteLanguageBehindTheGate)
         Press(box.Center());
         EXPECT_THAT(PlayedSince(mark), Contains("SFX SFX_ButtonPress"));
         EXPECT_TRUE(GateShown());
-        EXPECT_EQ(pairing->GetURLToOpen(), std::string(kLegalRoot) + c.website +
-                                               "/legal/app_esrb_privacy#Corvax");
+        EXPECT_EQ(pairing->GetURLToOpen(),
+                  std::string(kLegalRoot) + c.website + "/legal/app_esrb_privacy#Corvax");
         gate->SetActive(false);
     }
     EXPECT_THAT(browser->opened, IsEmpty()) << "nothing opens before the gate is passed";
@@ -122,7 +122,8 @@ TEST_F(LegalPages, BackToTopPutsThePrivacyTextAtItsTop) {
 TEST_F(LegalPages, TheMoreButtonShowsTheGateWithItsOverlayForTheWholePolicy) {
     Open("OnPrivacyPolicyButtonClicked");
     const std::size_t mark = audio->calls().size();
-    auto& more = *Object("settingsPrivacyPolicy").GetComponent<kelvan::SettingsPrivacyPolicyController>();
+    auto& more =
+        *Object("settingsPrivacyPolicy").GetComponent<kelvan::SettingsPrivacyPolicyController>();
     more.OnMoreButtonClicked();
     engine.StepFrames(1);
     EXPECT_THAT(PlayedSince(mark), ElementsAre("SFX SFX_Popup"));
@@ -134,8 +135,8 @@ TEST_F(LegalPages, TheMoreButtonShowsTheGateWithItsOverlayForTheWholePolicy) {
 
 TEST_F(LegalPages, ATableOfContentsLinkAimsAtItsAnchorAndBackToTopStopsTheScroll) {
     Open("OnUserAgreementButtonClicked");
-    auto& links =
-        *Object("settingsUserAgreementPanel").GetComponent<kelvan::SettingsUserAgreementLinkHandler>();
+    auto& links = *Object("settingsUserAgreementPanel")
+                       .GetComponent<kelvan::SettingsUserAgreementLinkHandler>();
     engine::Text& part1 = Label("userAgreementTextPart1");
     const std::size_t mark = audio->calls().size();
     Press(LayOutLinks(part1, "10_select").Center());
@@ -164,10 +165,11 @@ TEST_F(LegalPages, TheUserAgreementsPrivacyLinkPassesTheGateAndAWrongPartIsRefus
     Press(LayOutLinks(part2, "app_esrb_privacy").Center());
     EXPECT_TRUE(GateShown());
     EXPECT_EQ(pairing->GetURLToOpen(), std::string(kLegalRoot) + "en-us/legal/app_esrb_privacy");
-    auto& links =
-        *Object("settingsUserAgreementPanel").GetComponent<kelvan::SettingsUserAgreementLinkHandler>();
+    auto& links = *Object("settingsUserAgreementPanel")
+                       .GetComponent<kelvan::SettingsUserAgreementLinkHandler>();
     links.ClickedLinkInPart(0, 3);
-    EXPECT_TRUE(Logged("ERROR: invalid part 3 in SettingsUserAgreementLinkHandler/ClickedLinkInPart"));
+    EXPECT_TRUE(
+        Logged("ERROR: invalid part 3 in SettingsUserAgreementLinkHandler/ClickedLinkInPart"));
 }
 
 TEST_F(LegalPages, OpeningALaterSectionKeepsTheReadingPlaceAndAnEarlierOneDoesNotMove) {

@@ -45,9 +45,8 @@ struct SettingsFixture : ::testing::Test, testsupport::LongLivedApp {
         auto& canvas = kelvan::SceneKit::Canvas(engine, "PopupCanvas", 100);
         engine.DontDestroyOnLoad(canvas);
         const engine::Weak<kelvan::PairingSceneController> handle(pairing, pairing->lifeToken());
-        gate = &kelvan::BuildParentalGatePopup(canvas, [handle] {
-            return handle ? handle->GetURLToOpen() : std::string();
-        });
+        gate = &kelvan::BuildParentalGatePopup(
+            canvas, [handle] { return handle ? handle->GetURLToOpen() : std::string(); });
         pairing->parentalGatePopup = gate->weak();
         engine.RegisterScene(std::string(kelvan::SceneNames::SettingsScene),
                              &kelvan::BuildSettingsScene);

@@ -73,8 +73,7 @@ TEST_F(SettingsScene, ChoosingALanguageStoresItAndReloadsTheSceneAfterTheClick) 
     engine.StepFrames(2);
     EXPECT_EQ(controller().settingsState, kelvan::SettingsState::MAIN);
     EXPECT_EQ(Object("languageButton/Label").GetComponent<engine::Text>()->text, "Deutsch");
-    EXPECT_EQ(Object("settingsMain/Heading").GetComponent<engine::Text>()->text,
-              "Einstellungen");
+    EXPECT_EQ(Object("settingsMain/Heading").GetComponent<engine::Text>()->text, "Einstellungen");
     // The menu opens with the current language under the button.
     EXPECT_EQ(Object("languagesMenuPanel").rectTransform().anchoredPosition.y, 128);
 }
@@ -161,8 +160,7 @@ TEST_F(SettingsScene, TheAboutTabScrollsToTheAboutSectionWithTheTabsAndScrolling
     EXPECT_FALSE(about->interactable());
     // At most the scroll's length and one step, then the re-enabling steps.
     engine.StepSeconds(1.1 + 0.2);
-    EXPECT_NEAR(Object("troubleshootingPanel").rectTransform().anchoredPosition.y, target,
-                10.0f);
+    EXPECT_NEAR(Object("troubleshootingPanel").rectTransform().anchoredPosition.y, target, 10.0f);
     EXPECT_TRUE(about->interactable());
     EXPECT_TRUE(scroll->enabled());
     EXPECT_TRUE(scroll->inertia);
@@ -172,8 +170,8 @@ TEST_F(SettingsScene, TheAboutTabScrollsToTheAboutSectionWithTheTabsAndScrolling
 
 TEST_F(SettingsScene, BackReturnsToTheMainWindowThenLeavesForTheMainMenu) {
     EnterSettings();
-    for (const char* window : {"OnHelpButtonClicked", "OnPrivacyPolicyButtonClicked",
-                               "OnUserAgreementButtonClicked"}) {
+    for (const char* window :
+         {"OnHelpButtonClicked", "OnPrivacyPolicyButtonClicked", "OnUserAgreementButtonClicked"}) {
         SCOPED_TRACE(window);
         ASSERT_TRUE(ui.Click(window));
         EXPECT_FALSE(ui.IsActive("settingsMain"));
