@@ -426,10 +426,11 @@ engine::Routine SettingsSceneController::ScrollTo(std::string target) {
     }
     const float startTime = engine().time().time;
     const float start = panel->rectTransform().anchoredPosition.y;
-    const float end = target == TROUBLESHOOTING_TOP_TARGET ? 0.0f : AboutYPosition();
     for (;;) {
         panel = troubleshootingPanel.get();
         if (!panel) co_return;
+        // Measured at every step: rows take their drawn heights as they come into view.
+        const float end = target == TROUBLESHOOTING_TOP_TARGET ? 0.0f : AboutYPosition();
         float& y = panel->rectTransform().anchoredPosition.y;
         if (std::abs(y - end) <= SCROLL_END_DISTANCE) {
             EnableHelpButtons();

@@ -33,7 +33,7 @@ engine::GameObject& HeaderRow(engine::GameObject& panel) {
 }
 
 engine::GameObject& ItemRow(engine::GameObject& panel) {
-    engine::GameObject& row = TextRow(panel, 60, 40, engine::Text::Alignment::UpperLeft);
+    engine::GameObject& row = TextRow(panel, 60, 40, engine::Text::Alignment::MiddleLeft);
     row.AddComponent<FitHeightToText>().minHeight = 60;
     return row;
 }

@@ -28,7 +28,7 @@ constexpr int kLastMoreSection = 3;
 engine::Text& LegalText(engine::GameObject& panel, std::string name, std::string key) {
     engine::Text& label =
         SceneKit::Label(panel, std::move(name), std::move(key), {0, 0}, {kRowWidth, 100}, 38);
-    label.alignment = engine::Text::Alignment::UpperLeft;
+    label.alignment = engine::Text::Alignment::MiddleLeft;
     label.enableAutoSizing = true;
     label.fontSizeMax = 38;
     label.raycastTarget = true;

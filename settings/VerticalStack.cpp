@@ -29,20 +29,30 @@ float VerticalStack::TopOf(const engine::GameObject& child) {
 
 void FitHeightToText::Fit() {
     const engine::Text* label = gameObject().GetComponentInChildren<engine::Text>(true);
-    if (!label || (once_ && label->text == fitted_)) return;
+    if (!label) return;
+    // Once drawn, the text's own height counts; until then (and without a renderer) a guess.
+    const float drawn = label->preferredHeight;
+    if (once_ && label->text == fitted_ && (drawn <= 0 || drawn == drawnFitted_)) return;
+    auto& rect = label->gameObject().rectTransform();
+    float height = 0;
+    if (label->text != fitted_ || drawn <= 0) {
+        // Bullets indent their lines; the guess leaves room for that.
+        height = EstimateTextHeight(label->text, label->fontSize, rect.sizeDelta.x * 0.92f);
+    } else {
+        // Room above the first line and below the last for accents and descenders.
+        height = drawn + label->fontSize * 0.6f;
+    }
     once_ = true;
     fitted_ = label->text;
-    auto& rect = label->gameObject().rectTransform();
-    // Bullets indent their lines; the guess leaves room for that.
-    const float height = std::max(
-        minHeight, EstimateTextHeight(label->text, label->fontSize, rect.sizeDelta.x * 0.92f));
+    drawnFitted_ = drawn;
+    height = std::max(minHeight, height);
     rect.sizeDelta.y = height;
     gameObject().rectTransform().sizeDelta.y = height;
 }
 
 float EstimateTextHeight(std::string_view text, float fontSize, float width) {
     // Average glyph width of the app's fonts, with room to spare for long words.
-    const float charsPerLine = std::max(1.0f, width / (fontSize * 0.45f));
+    const float charsPerLine = std::max(1.0f, width / (fontSize * 0.5f));
     int lines = 0;
     std::size_t count = 0;
     bool inTag = false;

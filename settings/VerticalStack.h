@@ -25,7 +25,8 @@ class VerticalStack : public engine::Component {
 };
 
 // Keeps its label's rectangle (and its object's, when they differ) as tall as the label's text
-// needs at its width, so a stack lays the label out at its real height.
+// needs at its width, so a stack lays the label out at its real height: a guess from the text
+// until the label has been drawn, then the drawn text's height with a margin.
 class FitHeightToText : public engine::Component {
   public:
     float minHeight = 0.0f;
@@ -37,6 +38,7 @@ class FitHeightToText : public engine::Component {
   private:
     void Fit();
     std::string fitted_;
+    float drawnFitted_ = 0.0f;
     bool once_ = false;
 };
 

@@ -451,6 +451,7 @@ void SdlRenderer::DrawText(engine::Text& label, const Command& command, float sc
         const Vector2 topLeft = local(r.x, r.y), bottomRight = local(r.x + r.w, r.y + r.h);
         return LocalRect{topLeft.x, bottomRight.y, bottomRight.x, topLeft.y};
     };
+    label.preferredHeight = static_cast<float>(rendered.place.h) / scale;
     if (rendered.links) {
         for (const LaidLink& link : *rendered.links) {
             const LocalRect r = localRect(link.box);

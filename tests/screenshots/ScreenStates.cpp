@@ -4,6 +4,112 @@ namespace screenshots {
 
 namespace {
 
+// The settings scene's windows and the parental gate, in English and, through the language
+// menu, in German with its longer words.
+void AddSettingsStates(std::vector<ScreenState>& states, const std::string& menuWithToy) {
+    const std::string toSettings = menuWithToy + R"(
+{"click": "MainMenu_SettingsBTN"}
+{"until": "scene", "scene": "SettingsScene", "timeout": 10}
+{"until": "interactable", "object": "OnHelpButtonClicked", "timeout": 5}
+)";
+    const std::string toGermanSettings = toSettings + R"(
+{"click": "invisibleLanguageButtonForTouching"}
+{"click": "Deutsch"}
+{"wait": 1}
+{"until": "interactable", "object": "OnHelpButtonClicked", "timeout": 5}
+)";
+    // Frames drawn as on a screen, so texts take the height their drawn lines need.
+    const std::string kSettle = R"(
+{"draw": true}
+{"wait": 0.3})";
+    const std::vector<std::string> mainWindow{
+        "settingsMain/Heading", "OnAppSoundsButtonClicked", "OnAppMusicButtonClicked",
+        "languageButton",       "OnHelpButtonClicked",      "OnCorvaxSiteButtonClicked",
+        "OnBackButtonClicked"};
+    const std::string help = R"(
+{"click": "OnHelpButtonClicked"}
+{"wait": 1})";
+    const std::string helpAbout = help + R"(
+{"draw": true}
+{"click": "OnAboutButtonClicked"}
+{"wait": 3})";
+    const std::string privacy = R"(
+{"click": "OnPrivacyPolicyButtonClicked"}
+{"wait": 1})";
+    const std::string agreement = R"(
+{"click": "OnUserAgreementButtonClicked"}
+{"wait": 1})";
+    const std::string agreementSection = agreement + R"(
+{"scroll": "settingsUserAgreementScrollArea", "notches": 60}
+{"wait": 1}
+{"click": "OnUserAgreementMoreButtonClicked2"}
+{"wait": 1})";
+    const std::string makerSite = R"(
+{"click": "OnCorvaxSiteButtonClicked"}
+{"wait": 0.5})";
+    const std::string gateYears = makerSite + R"(
+{"click": "GotoCorvaxWebsite"}
+{"until": "shown", "object": "parentalGatePopup", "timeout": 5}
+{"click": "OnYearClicked"}
+{"wait": 0.5})";
+    const std::string gateConfirmation = makerSite + R"(
+{"click": "GotoCorvaxWebsite"}
+{"until": "shown", "object": "parentalGatePopup", "timeout": 5}
+{"click": "OnYearClicked"}
+{"scroll": "yearDropDown", "notches": 6}
+{"wait": 0.5}
+{"click": "yearPanel/2004"}
+{"click": "OnContinueClicked"}
+{"wait": 0.5})";
+    const std::vector<std::string> helpWindow{"OnTroubleshootingButtonClicked",
+                                              "OnAboutButtonClicked", "Section0"};
+    for (const auto& [suffix, start] : {std::pair{std::string(), toSettings},
+                                        std::pair{std::string("German"), toGermanSettings}}) {
+        states.push_back({"Settings" + suffix,
+                          start + R"({"wait": 0.5})",
+                          mainWindow,
+                          {"settingsHelp", "languagesMenu"}});
+        states.push_back({"SettingsLanguageMenu" + suffix,
+                          start + R"({"click": "invisibleLanguageButtonForTouching"}
+{"wait": 0.5})" + kSettle,
+                          {"languagesMenuPanel/English", "languagesMenuPanel/Deutsch",
+                           "languagesMenuPanel/Português"},
+                          {"languageButton"}});
+        states.push_back(
+            {"SettingsHelp" + suffix, start + help + kSettle, helpWindow, {"settingsMain"}});
+        states.push_back({"SettingsHelpAbout" + suffix,
+                          start + helpAbout + kSettle,
+                          {"OnTroubleshootingButtonClicked", "Section3"},
+                          {"settingsMain"}});
+        states.push_back({"SettingsPrivacyPolicy" + suffix,
+                          start + privacy + kSettle,
+                          {"settingsPrivacyPolicy/Heading", "settingsPrivacyPolicyScrollArea"},
+                          {"settingsMain"}});
+        states.push_back({"SettingsUserAgreement" + suffix,
+                          start + agreement + kSettle,
+                          {"settingsUserAgreement/Heading", "settingsUserAgreementScrollArea"},
+                          {"settingsMain"}});
+        states.push_back({"SettingsUserAgreementSection" + suffix,
+                          start + agreementSection + kSettle,
+                          {"settingsUserAgreement/Heading", "OnUserAgreementMoreButtonClicked1"},
+                          {"userAgreementText1", "settingsMain"}});
+        states.push_back({"SettingsMakerSite" + suffix,
+                          start + makerSite + kSettle,
+                          {"settingsParentalGate/Heading", "GotoCorvaxWebsite",
+                           "OnCorvaxSiteCloseButtonClicked"},
+                          {"settingsMain"}});
+        states.push_back({"ParentalGateYears" + suffix,
+                          start + gateYears + kSettle,
+                          {"OnMonthClicked", "OnDateClicked", "yearDropDown", "OnCancelClicked"},
+                          {"OnYearClicked", "finalConfirmationWindow"}});
+        states.push_back({"ParentalGateConfirmation" + suffix,
+                          start + gateConfirmation + kSettle,
+                          {"finalConfirmationWindow", "OnFinalConfWindowContBtnClicked",
+                           "OnFinalConfWindowCancelBtnClicked"},
+                          {"OnMonthClicked"}});
+    }
+}
+
 // Each state from a fresh install. A scene that has just become active has its first frame still
 // to come, so states that end on a scene wait a few frames.
 std::vector<ScreenState> MakeStates() {
@@ -256,6 +362,7 @@ std::vector<ScreenState> MakeStates() {
 {"wait": 1})",
                       {"OnSkipButtonClicked", "videoGO/videoRawImage"},
                       {"loadingScreenBackground"}});
+    AddSettingsStates(states, kMenuWithToy);
     return states;
 }
 
