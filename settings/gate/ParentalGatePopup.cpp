@@ -1,5 +1,6 @@
 #include "settings/gate/ParentalGatePopup.h"
 
+#include <algorithm>
 #include <string_view>
 #include <utility>
 
@@ -75,10 +76,13 @@ engine::GameObject& ValueButton(engine::GameObject& window, std::string name,
 
 // A hidden drop-down over the window: a scroll area holding the list that the rows go in.
 engine::GameObject& DropDown(engine::GameObject& window, std::string name, std::string listName,
-                             float x, float rowOffset, engine::GameObject*& list) {
+                             float x, float rowOffset, int rows, engine::GameObject*& list) {
+    // No taller than its rows, and never taller than the window.
+    const float height =
+        std::min(kListHeight, ParentalGateController::ROW_SPACING * static_cast<float>(rows) + 10);
     auto& dropDown = window.engine().CreateObject(std::move(name), &window);
-    dropDown.rectTransform().anchoredPosition = {x, kListTop - kListHeight / 2};
-    dropDown.rectTransform().sizeDelta = {kRowSize.x + 20, kListHeight};
+    dropDown.rectTransform().anchoredPosition = {x, kListTop - height / 2};
+    dropDown.rectTransform().sizeDelta = {kRowSize.x + 20, height};
     dropDown.AddComponent<engine::Image>().color = kListFill;
     auto& content = window.engine().CreateObject(std::move(listName), &dropDown);
     auto& rect = content.rectTransform();
@@ -148,11 +152,13 @@ void BuildBirthDateWindow(engine::GameObject& popup, ParentalGateController& gat
 
     // Last, so an open list covers the buttons below it.
     engine::GameObject* list = nullptr;
-    gate.monthDropDown = DropDown(window, "monthDropDown", "monthPanel", -kColumnX, 0, list).weak();
+    gate.monthDropDown =
+        DropDown(window, "monthDropDown", "monthPanel", -kColumnX, 0, 12, list).weak();
     gate.monthPanel = list->weak();
-    gate.dateDropDown = DropDown(window, "dateDropDown", "datePanel", 0, 10, list).weak();
+    gate.dateDropDown = DropDown(window, "dateDropDown", "datePanel", 0, 10, 31, list).weak();
     gate.datePanel = list->weak();
-    gate.yearDropDown = DropDown(window, "yearDropDown", "yearPanel", kColumnX, 28, list).weak();
+    gate.yearDropDown =
+        DropDown(window, "yearDropDown", "yearPanel", kColumnX, 28, 100, list).weak();
     gate.yearPanel = list->weak();
     gate.monthDropDownTemplate = RowTemplate<IndividualMonthButtonController>();
     gate.dateDropDownTemplate = RowTemplate<IndividualDateButtonController>();
