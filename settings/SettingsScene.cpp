@@ -50,7 +50,7 @@ struct SwitchParts {
 // A switch row: the whole row is the button; the bright icon and the lit switch show while on.
 SwitchParts SwitchRow(engine::GameObject& window, std::string name, const std::string& key,
                       const std::string& icon, float y, std::function<void()> onClick) {
-    auto& button = SceneKit::Button(window, std::move(name), "Sprites/UI/PopupButton",
+    auto& button = SceneKit::Button(window, std::move(name), "Sprites/Settings/SettingsButton",
                                     {kLeftColumn, y}, kRowSize, std::move(onClick));
     engine::GameObject& row = button.gameObject();
     auto& on = Picture(row, icon + "On", icon, {-200, 0}, {90, 90});
@@ -86,7 +86,7 @@ void BuildLanguageChooser(engine::GameObject& canvas, engine::GameObject& window
                           SettingsSceneController& c, Handle h) {
     FittedLabel(window, "LanguageCaption", "SETTINGS_LANGUAGE",
                 kLanguageButtonPosition + Vector2{0, 95}, {560, 60}, 36);
-    auto& button = SceneKit::Image(window, "languageButton", "Sprites/UI/PopupButton",
+    auto& button = SceneKit::Image(window, "languageButton", "Sprites/Settings/SettingsButton",
                                    kLanguageButtonPosition, kRowSize);
     auto& labelObject = window.engine().CreateObject("Label", &button.gameObject());
     labelObject.rectTransform().sizeDelta = {400, 100};

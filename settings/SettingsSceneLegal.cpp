@@ -57,7 +57,7 @@ void BuildPrivacyWindow(engine::GameObject& canvas, SettingsSceneController& c) 
     engine::Text& text = LegalText(*panel, "privacyPolicyText", "PRIVACY_TEXT");
     text.gameObject().AddComponent<SettingsPrivacyPolicyLinkHandler>();
     const Legal handle = engine::WeakRef(legal);
-    KeyButton(*panel, "OnMoreButtonClicked", "PRIVACY_MORE", {0, 0}, {700, 120}, [handle] {
+    KeyButton(*panel, "OnMoreButtonClicked", "PRIVACY_MORE", {0, 0}, {900, 110}, [handle] {
         if (SettingsPrivacyPolicyController* l = handle.get()) l->OnMoreButtonClicked();
     });
     c.settingsPrivacyPolicy = window.weak();

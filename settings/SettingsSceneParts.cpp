@@ -37,8 +37,11 @@ engine::GameObject& Window(engine::GameObject& parent, std::string name, bool sh
 engine::Button& KeyButton(engine::GameObject& parent, std::string name, const std::string& key,
                           engine::Vector2 position, engine::Vector2 size,
                           std::function<void()> onClick) {
-    auto& button = SceneKit::Button(parent, std::move(name), "Sprites/UI/PopupButton", position,
-                                    size, std::move(onClick));
+    // Pills keep their shape: the long ones for the wide buttons of the legal texts.
+    const char* sprite = size.x / size.y > 6 ? "Sprites/Settings/SettingsLongButton"
+                                             : "Sprites/Settings/SettingsButton";
+    auto& button =
+        SceneKit::Button(parent, std::move(name), sprite, position, size, std::move(onClick));
     FittedLabel(button.gameObject(), "Label", key, {0, 0}, size - engine::Vector2{60, 24}, 44);
     return button;
 }
