@@ -98,11 +98,15 @@ void BuildLanguageChooser(engine::GameObject& canvas, engine::GameObject& window
     label.raycastTarget = false;
     auto& arrow = Picture(window, "languagedropdown", "DropDownArrow",
                           kLanguageButtonPosition + Vector2{220, 0}, {60, 60});
-    // Over the button and its arrow: the one control that opens the menu.
-    auto& touch = SceneKit::Button(
-        window, "invisibleLanguageButtonForTouching", "", kLanguageButtonPosition, kRowSize,
+    // Over the button and its arrow: the one control that opens the menu. The button below
+    // takes the pressed tint while a finger is down, so the tinting goes before the press.
+    auto& area = SceneKit::Image(window, "invisibleLanguageButtonForTouching", "",
+                                 kLanguageButtonPosition, kRowSize);
+    area.color = engine::Color::Clear();
+    area.gameObject().AddComponent<SettingsColorizeImage>().image = engine::WeakRef(&button);
+    auto& touch = area.gameObject().AddComponent<engine::Button>();
+    (void)touch.onClick.Subscribe(
         Call(h, [](SettingsSceneController& s) { s.OnLanguageButtonClicked(); }));
-    touch.gameObject().GetComponent<engine::Image>()->color = engine::Color::Clear();
     c.languageButton = button.gameObject().weak();
     c.languagedropdown = arrow.gameObject().weak();
     c.invisibleLanguageButtonForTouching = touch.gameObject().weak();

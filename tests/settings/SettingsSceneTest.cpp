@@ -188,3 +188,28 @@ TEST_F(SettingsScene, BackReturnsToTheMainWindowThenLeavesForTheMainMenu) {
 
 }  // namespace
 }  // namespace settingstest
+
+namespace settingstest {
+namespace {
+
+TEST_F(SettingsScene, TheLanguageButtonAndTheMenuRowsTakeThePressedBlueWhileTouched) {
+    EnterSettings();
+    auto& button = *Object("languageButton").GetComponent<engine::Image>();
+    const engine::Vector2 centre = Object("invisibleLanguageButtonForTouching").ScreenCenter();
+    ui.PointerDown(centre);
+    engine.StepFrames(1);
+    EXPECT_EQ(button.color, kelvan::Constants::NORMAL_BUTTON_PRESSED_COLOR);
+    ui.PointerUp(centre);
+    engine.StepFrames(1);
+    EXPECT_EQ(button.color, engine::Color::White());
+    ASSERT_TRUE(ui.IsActive("languagesMenu")) << "the press still opened the menu";
+
+    auto& label = *Object("languagesMenuPanel/Italiano/Label").GetComponent<engine::Text>();
+    EXPECT_EQ(label.color, engine::Color::White());
+    ui.PointerDown(Object("languagesMenuPanel/Italiano").ScreenCenter());
+    engine.StepFrames(1);
+    EXPECT_EQ(label.color, kelvan::Constants::NORMAL_BUTTON_PRESSED_COLOR);
+}
+
+}  // namespace
+}  // namespace settingstest
