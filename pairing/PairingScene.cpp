@@ -5,13 +5,13 @@
 
 #include "app/Loader.h"
 #include "app/SceneKit.h"
-#include "audio/PlayClip.h"
 #include "engine/Engine.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "pairing/PairingSceneController.h"
 #include "pairing/SearchingPopupController.h"
+#include "settings/gate/ParentalGatePopup.h"
 #include "toylink/AndroidPlugin.h"
 #include "toylink/BLEManager.h"
 
@@ -180,17 +180,13 @@ void BuildResultPopups(engine::GameObject& canvas, PairingSceneController& c) {
             .weak();
 }
 
-// Other scenes show this popup after setting the address to open. The date-of-birth gate
-// itself goes on it later; until then its only way out is Cancel.
-void BuildParentalGatePopup(engine::GameObject& canvas, PairingSceneController& c) {
-    engine::GameObject& popup =
-        MessagePopup(canvas, "parentalGatePopup", "GATE", "OnCancelClicked", "GATE_CANCEL", {});
-    auto& cancel = *popup.Find("Window/OnCancelClicked")->GetComponent<engine::Button>();
-    (void)cancel.onClick.Subscribe([&popup] {
-        PlayClip(CHANNEL::SFX, AUDIO::SFX_ButtonPress);
-        popup.SetActive(false);
-    });
-    c.parentalGatePopup = popup.weak();
+// Other scenes set the address to open and show this popup; the gate asks for it once passed.
+void BuildParentalGate(engine::GameObject& canvas, PairingSceneController& c) {
+    const engine::Weak<PairingSceneController> handle(&c, c.lifeToken());
+    c.parentalGatePopup = BuildParentalGatePopup(canvas, [handle] {
+                              const PairingSceneController* pairing = handle.get();
+                              return pairing ? pairing->GetURLToOpen() : std::string();
+                          }).weak();
 }
 
 }  // namespace
@@ -209,7 +205,7 @@ void BuildPairingScene(engine::Engine& engine) {
     BuildBluetoothOffPopup(canvas, controller);
     BuildSearchingPopups(canvas, controller);
     BuildResultPopups(canvas, controller);
-    BuildParentalGatePopup(canvas, controller);
+    BuildParentalGate(canvas, controller);
 }
 
 }  // namespace kelvan

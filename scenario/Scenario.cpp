@@ -60,11 +60,16 @@ Step ParseUntil(const json& o) {
     Step s;
     const std::string what = Text(o, "until");
     if (o.contains("timeout")) s.timeout = Number(o, "timeout", 0, 24 * 3600);
-    if (what == "shown" || what == "hidden" || what == "interactable") {
-        OnlyKeys(o, {"until", "object", "timeout"});
-        s.kind = what == "shown"    ? Step::Kind::UntilShown
-                 : what == "hidden" ? Step::Kind::UntilHidden
-                                    : Step::Kind::UntilInteractable;
+    if (what == "shown" || what == "hidden" || what == "interactable" || what == "visible") {
+        if (what == "visible")
+            OnlyKeys(o, {"until", "object", "link", "timeout"});
+        else
+            OnlyKeys(o, {"until", "object", "timeout"});
+        if (o.contains("link")) s.link = Text(o, "link");
+        s.kind = what == "shown"          ? Step::Kind::UntilShown
+                 : what == "hidden"       ? Step::Kind::UntilHidden
+                 : what == "interactable" ? Step::Kind::UntilInteractable
+                                          : Step::Kind::UntilVisible;
         s.target = Text(o, "object");
     } else if (what == "scene") {
         OnlyKeys(o, {"until", "scene", "timeout"});
@@ -77,7 +82,7 @@ Step ParseUntil(const json& o) {
         s.packet = HexTextToBytes(s.target);
         if (s.packet.empty()) throw Bad{"\"hex\" holds no hexadecimal digits"};
     } else {
-        throw Bad{"\"until\" must be shown, hidden, interactable, scene or tx"};
+        throw Bad{"\"until\" must be shown, hidden, interactable, visible, scene or tx"};
     }
     return s;
 }
@@ -142,10 +147,19 @@ Step ParseStep(const json& o) {
     }
     if (o.contains("until")) return ParseUntil(o);
     if (o.contains("click")) {
-        OnlyKeys(o, {"click"});
+        OnlyKeys(o, {"click", "link"});
         Step s;
-        s.kind = Step::Kind::Click;
+        s.kind = o.contains("link") ? Step::Kind::ClickLink : Step::Kind::Click;
         s.target = Text(o, "click");
+        if (o.contains("link")) s.link = Text(o, "link");
+        return s;
+    }
+    if (o.contains("scroll")) {
+        OnlyKeys(o, {"scroll", "notches"});
+        Step s;
+        s.kind = Step::Kind::Scroll;
+        s.target = Text(o, "scroll");
+        s.notches = Number(o, "notches", -1000, 1000);
         return s;
     }
     if (o.contains("back")) {
@@ -171,7 +185,7 @@ Step ParseStep(const json& o) {
     }
     for (auto [key, kind] :
          {std::pair{"focus", Step::Kind::Focus}, std::pair{"pause", Step::Kind::Pause},
-          std::pair{"bluetooth", Step::Kind::Bluetooth}}) {
+          std::pair{"bluetooth", Step::Kind::Bluetooth}, std::pair{"draw", Step::Kind::Draw}}) {
         if (!o.contains(key)) continue;
         OnlyKeys(o, {key});
         Step s;

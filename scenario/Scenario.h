@@ -30,9 +30,12 @@ struct Step {
         UntilShown,
         UntilHidden,
         UntilInteractable,
+        UntilVisible,
         UntilScene,
         UntilTx,
         Click,
+        ClickLink,
+        Scroll,
         Back,
         Joystick,
         Focus,
@@ -41,15 +44,18 @@ struct Step {
         Bluetooth,
         Toy,
         Faults,
+        Draw,
     };
     Kind kind = Kind::Wait;
     int line = 0;                               // in the scenario file, from 1
     double seconds = 0;                         // Wait
     double timeout = 30;                        // the Until steps
     std::string target;                         // object, scene, permission answer or toy action
+    std::string link;                           // ClickLink, UntilVisible: a link of the label
+    double notches = 0;                         // Scroll: wheel notches, positive toward the end
     std::vector<std::uint8_t> packet;           // UntilTx
     std::optional<std::array<float, 2>> stick;  // Joystick; none: let go
-    bool flag = false;                          // Focus, Pause, Bluetooth
+    bool flag = false;                          // Focus, Pause, Bluetooth, Draw
     std::array<double, 2> at{};                 // Toy "ball", "obstacle" (its centre)
     int level = 0;      // Toy "battery" and "squeak"; for "obstacle", which one (from 0)
     FaultRates faults;  // Faults

@@ -4,7 +4,10 @@
 
 #include "engine/Engine.h"
 #include "engine/testing/UiDriver.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/TextLinks.h"
 #include "protocol/HexText.h"
 #include "scenario/TraceWriter.h"
 
@@ -17,6 +20,32 @@ bool IsInteractable(engine::Engine& engine, const std::string& name) {
         if (auto* s = o->GetComponent<engine::Selectable>();
             s && s->isActiveAndEnabled() && s->IsInteractable())
             return true;
+    return false;
+}
+
+// The point on the screen and inside the view of every scroll area around the object.
+bool InView(engine::Engine& engine, const engine::GameObject& object, engine::Vector2 point) {
+    const float width = static_cast<float>(engine.screen().width);
+    const float height = static_cast<float>(engine.screen().height);
+    bool seen = point.x >= 0 && point.x <= width && point.y >= 0 && point.y <= height;
+    for (const engine::GameObject* up = object.parent(); seen && up; up = up->parent())
+        if (up->GetComponent<engine::ScrollRect>()) seen = up->ContainsScreenPoint(point);
+    return seen;
+}
+
+// Shown with its centre (or the middle of its link, as last drawn) in view.
+bool IsVisible(engine::Engine& engine, const std::string& name, const std::string& link) {
+    for (engine::GameObject* o : engine.FindAll(name, false)) {
+        if (link.empty()) {
+            if (InView(engine, *o, o->ScreenCenter())) return true;
+            continue;
+        }
+        if (const auto* label = o->GetComponent<engine::Text>())
+            for (const engine::TextLinkBox& box : label->linkBoxes)
+                if (engine::LinkId(*label, box.link) == link &&
+                    InView(engine, *o, box.screenRect.Center()))
+                    return true;
+    }
     return false;
 }
 
@@ -37,6 +66,7 @@ void ScenarioRunner::PacketWritten(std::span<const std::uint8_t> packet) {
 
 void ScenarioRunner::Frame() {
     engine_.StepFrames(1);
+    if (drawEveryFrame_ && layOut) layOut();
     if (afterFrame) afterFrame();
 }
 
@@ -72,6 +102,11 @@ engine::Result<> ScenarioRunner::RunStep(const Step& step) {
             return RunUntil(
                 step, [&] { return IsInteractable(engine_, step.target); },
                 "\"" + step.target + "\" interactable");
+        case Kind::UntilVisible:
+            return RunUntil(
+                step, [&] { return IsVisible(engine_, step.target, step.link); },
+                "\"" + step.target + "\"" +
+                    (step.link.empty() ? "" : " link \"" + step.link + "\"") + " visible");
         case Kind::UntilScene:
             return RunUntil(
                 step,
@@ -98,6 +133,22 @@ engine::Result<> ScenarioRunner::RunStep(const Step& step) {
                 return engine::Error("click \"" + step.target + "\": " + result.error().text());
             return {};
         }
+        case Kind::ClickLink: {
+            if (layOut) layOut();
+            auto result = ui.ClickLink(step.target, step.link);
+            if (afterFrame) afterFrame();
+            if (!result)
+                return engine::Error("click \"" + step.target + "\" link \"" + step.link +
+                                     "\": " + result.error().text());
+            return {};
+        }
+        case Kind::Scroll: {
+            auto result = ui.Scroll(step.target, static_cast<float>(step.notches));
+            if (afterFrame) afterFrame();
+            if (!result)
+                return engine::Error("scroll \"" + step.target + "\": " + result.error().text());
+            return {};
+        }
         case Kind::Back:
             engine_.input().BackKey();
             Frame();
@@ -118,6 +169,10 @@ engine::Result<> ScenarioRunner::RunStep(const Step& step) {
             return world_.Toy(step);
         case Kind::Faults:
             return world_.Faults(step.faults);
+        case Kind::Draw:
+            drawEveryFrame_ = step.flag;
+            if (drawEveryFrame_ && layOut) layOut();
+            return {};
     }
     return engine::Error("unknown step");
 }

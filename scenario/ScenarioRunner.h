@@ -37,6 +37,9 @@ class ScenarioRunner {
 
     // Called after every frame (the trace's observers poll here).
     std::function<void()> afterFrame;
+    // Lays the current frame out as the window would draw it, so a step can press a link of a
+    // text; empty where nothing draws (headless), and such a step then finds no link.
+    std::function<void()> layOut;
 
     // For "until tx": the app wrote this packet to the toy.
     void PacketWritten(std::span<const std::uint8_t> packet);
@@ -54,6 +57,7 @@ class ScenarioRunner {
     ScenarioWorld& world_;
     TraceWriter& trace_;
     std::vector<std::vector<std::uint8_t>> written_;
+    bool drawEveryFrame_ = false;  // a "draw" step asked for every frame laid out
 };
 
 }  // namespace kelvan::scenario

@@ -414,6 +414,8 @@ void SdlRenderer::DrawText(engine::Text& label, const Command& command, float sc
     DrawnText drawn;
     drawn.path = object.Path();
     drawn.box = ScreenBox(toScreen, box.x0, box.y0, box.x1, box.y1, screenHeight);
+    drawn.clipped = command.clipped;
+    drawn.clip = command.clip;
     const float scale = std::sqrt(toScreen.a * toScreen.a + toScreen.b * toScreen.b);
     if (scale <= 1e-4f) return;
     const auto& resources = object.engine().resources();
@@ -449,6 +451,7 @@ void SdlRenderer::DrawText(engine::Text& label, const Command& command, float sc
         const Vector2 topLeft = local(r.x, r.y), bottomRight = local(r.x + r.w, r.y + r.h);
         return LocalRect{topLeft.x, bottomRight.y, bottomRight.x, topLeft.y};
     };
+    label.preferredHeight = static_cast<float>(rendered.place.h) / scale;
     if (rendered.links) {
         for (const LaidLink& link : *rendered.links) {
             const LocalRect r = localRect(link.box);

@@ -1,9 +1,14 @@
 #include "engine/testing/UiDriver.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/Engine.h"
 #include "engine/PointerHandlers.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/TextLinks.h"
 
 namespace engine::testing {
 
@@ -42,6 +47,38 @@ Result<> UiDriver::Click(std::string_view nameOrPath) {
     engine_.input().PointerDown(centre, finger);
     StepFrames(1);
     engine_.input().PointerUp(centre, finger);
+    StepFrames(1);
+    return {};
+}
+
+Result<> UiDriver::ClickLink(std::string_view nameOrPath, std::string_view linkId) {
+    GameObject* object = engine_.Find(nameOrPath);
+    if (!object) return Error("no active object '" + std::string(nameOrPath) + "'");
+    const Text* label = object->GetComponent<Text>();
+    if (!label) return Error("'" + object->Path() + "' is no label");
+    for (const TextLinkBox& box : label->linkBoxes) {
+        if (LinkId(*label, box.link) != linkId) continue;
+        const Vector2 point = box.screenRect.Center();
+        const int finger = engine_.input().FreePointerId();
+        engine_.input().PointerDown(point, finger);
+        StepFrames(1);
+        engine_.input().PointerUp(point, finger);
+        StepFrames(1);
+        return {};
+    }
+    return Error("'" + object->Path() + "' has no drawn link '" + std::string(linkId) + "'");
+}
+
+Result<> UiDriver::Scroll(std::string_view nameOrPath, float notches) {
+    GameObject* target = engine_.Find(nameOrPath);
+    if (!target) return Error("no active object '" + std::string(nameOrPath) + "'");
+    const Vector2 centre = target->ScreenCenter();
+    // A wheel turned down shows what lies further on.
+    const float step = notches < 0 ? 1.0f : -1.0f;
+    for (float left = std::fabs(notches); left > 0; left -= 1) {
+        engine_.input().Wheel(centre, {0, step * std::min(1.0f, left)});
+        StepFrames(1);
+    }
     StepFrames(1);
     return {};
 }

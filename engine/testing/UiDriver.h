@@ -23,6 +23,13 @@ class UiDriver {
     // centre, a frame, a release, a frame. Fails if no such object exists or another object
     // covers its centre.
     Result<> Click(std::string_view nameOrPath);
+    // Clicks the link with that id in the label of that name or path, at the middle of the
+    // link's first box as last drawn. Fails when no such label shows or the link was never drawn
+    // (nothing lays out text without a renderer).
+    Result<> ClickLink(std::string_view nameOrPath, std::string_view linkId);
+    // Turns the mouse wheel by that many notches over the object's centre (positive: toward the
+    // end of a scroll area), one notch a frame, then runs one frame.
+    Result<> Scroll(std::string_view nameOrPath, float notches);
     // Presses the device back key and runs one frame.
     void PressBack();
     // Presses at the centre of the object, moves by `by` pixels over `frames` frames, releases.

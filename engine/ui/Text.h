@@ -39,6 +39,9 @@ class Text : public Graphic {
 
     // The screen boxes of the links as last drawn; empty until a renderer lays the label out.
     std::vector<TextLinkBox> linkBoxes;
+    // How tall the laid-out text was when last drawn, in the label's own units (the size its
+    // lines need at the font size drawn); 0 until a renderer lays the label out.
+    float preferredHeight = 0.0f;
 };
 
 }  // namespace engine

@@ -14,6 +14,7 @@
 #include "menus/MainMenuScene.h"
 #include "menus/PlayMenuScene.h"
 #include "pairing/PairingScene.h"
+#include "settings/SettingsScene.h"
 #include "underhood/UnderTheHoodScene.h"
 #include "video/IntroVideoScene.h"
 
@@ -37,6 +38,7 @@ void RegisterAppScenes(engine::Engine& engine) {
     engine.RegisterScene(std::string(SceneNames::SpecialCommandsScene), &BuildSpecialCommandsScene);
     engine.RegisterScene(std::string(SceneNames::FindTheBallScene), &BuildFindTheBallScene);
     engine.RegisterScene(std::string(SceneNames::HotAndColdScene), &BuildHotAndColdScene);
+    engine.RegisterScene(std::string(SceneNames::SettingsScene), &BuildSettingsScene);
 }
 
 }  // namespace kelvan

@@ -119,6 +119,10 @@ AppSession::AppSession(const AppOptions& options, std::ostream& trace, Media med
     engine_.LoadScene("StartingScene");
 }
 
+void AppSession::SetLayOut(std::function<void()> layOut) {
+    runner_->layOut = std::move(layOut);
+}
+
 void AppSession::ProvideDesktopServices(const fs::path& dataDir, Media media, Operator who) {
     engine_.SetSettingsStore(
         std::make_unique<backends::FileSettingsStore>(backends::SettingsFileIn(dataDir)));

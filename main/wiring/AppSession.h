@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <iosfwd>
 #include <memory>
 #include <vector>
@@ -58,6 +59,8 @@ class AppSession {
 
     // 0 when every step passed, 1 at the first that failed.
     int Run(const std::vector<scenario::Step>& steps);
+    // How a scenario step lays the frame out before it presses a link (the window's drawing).
+    void SetLayOut(std::function<void()> layOut);
     engine::Engine& engine() { return engine_; }
     sim::VirtualWorld& world() { return *world_; }
     // The decoding video players of a Played session (the renderer draws their frames), else

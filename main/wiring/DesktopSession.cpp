@@ -134,8 +134,14 @@ int DesktopSession::RunScenario(const std::vector<scenario::Step>& steps, std::o
                                 const std::string& screenshot, const std::string& toyScreenshot) {
     // Only the frame where the scenario ends is drawn: drawing every stepped frame would
     // cost seconds and show nobody anything.
-    const int status = session_->Run(steps);
     backends::SdlRenderer renderer(window_->renderer());
+    // A step that presses a link needs the text laid out as it would be drawn.
+    session_->SetLayOut([this, &renderer] {
+        window_->SyncScreen(session_->engine());
+        renderer.Draw(session_->engine());
+    });
+    const int status = session_->Run(steps);
+    session_->SetLayOut({});
     // The scenario's videos only kept time; the picture shows their frames of that time.
     const auto stills = RecordedVideoStills(*session_, window_->renderer());
     if (stills)

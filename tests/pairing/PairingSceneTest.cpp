@@ -35,7 +35,9 @@ const std::vector<PopupCase>& Popups() {
         {"toyDetectedPressButtonPopup", {"AuthenticationButtonClicked"}},
         {"functionUnavailablePopup", {"OnFunctionUnavailableOKButtonClicked"}},
         {"toyFallenOverPopup", {"OnToyFallenOverOKButtonClicked"}},
-        {"parentalGatePopup", {"OnCancelClicked"}},
+        {"parentalGatePopup",
+         {"OnMonthClicked", "OnDateClicked", "OnYearClicked", "OnCancelClicked",
+          "OnContinueClicked"}},
     };
     return popups;
 }
@@ -112,7 +114,11 @@ TEST_F(PairingScene, EachPopupOffersItsButtonsSideBySideAndCoversWhatIsBelow) {
         SCOPED_TRACE(c.popup);
         ShowOnly(c.popup);
         auto& popup = Object(c.popup);
-        const auto buttons = ComponentsUnder<engine::Button>(popup);
+        // The buttons a person sees when the popup opens (the gate's lists and its final
+        // question come later).
+        std::vector<engine::Button*> buttons;
+        for (engine::Button* b : ComponentsUnder<engine::Button>(popup))
+            if (b->gameObject().activeInHierarchy()) buttons.push_back(b);
         std::vector<std::string> names;
         for (const auto* b : buttons)
             names.push_back(b->gameObject().name());

@@ -3,6 +3,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "audio/AudioManager.h"
+
 #include "PairingFixture.h"
 #include "app/GameManager.h"
 
@@ -324,6 +326,9 @@ TEST_F(SearchFlow, LearnAboutTheToyShowsTheParentalGateWithTheProductPage) {
     EXPECT_THAT(ShownPopups(), ElementsAre("parentalGatePopup"));
     EXPECT_EQ(controller().GetURLToOpen(), "https://toys.example/kelvan");
     ASSERT_TRUE(ui.Click("OnCancelClicked"));
+    // The gate closes once its click has sounded.
+    engine.StepSeconds(
+        kelvan::AudioManager::Instance()->GetDuration(kelvan::AUDIO::SFX_ButtonPress) + 0.1);
     EXPECT_THAT(ShownPopups(), IsEmpty());
     EXPECT_EQ(ActiveScene(), "SplashScene");
 }

@@ -47,6 +47,8 @@ AppWindow::AppWindow(int width, int height, const std::filesystem::path& dataDir
       renderer_(window_->renderer()),
       session_(std::make_unique<kelvan::AppSession>(OptionsFor(*window_, dataDir), trace_, media)) {
     window_->SizeInPixels(width_, height_);
+    // A step that presses a link, or asks for every frame drawn, draws as the window would.
+    session_->SetLayOut([this] { Draw(); });
     if (const auto* videos = session_->playedVideos()) {
         videoTextures_ = std::make_unique<backends::SdlVideoTextures>(window_->renderer(), *videos);
         renderer_.SetExternalTextures(

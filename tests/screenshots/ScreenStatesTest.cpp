@@ -123,9 +123,23 @@ class ScreenStateTest : public ::testing::TestWithParam<std::tuple<ScreenState, 
                                    << " (ink " << RectText(text.ink) << ")";
             // Wholly outside is content scrolled away (the menu's far panels); cut by the
             // window's edge is a label that a person sees half of.
-            const SDL_Rect seen = ClipToWindow(text.ink, app.width(), app.height());
+            // A scroll area's view cuts its content on purpose where the view ends inside the
+            // window; where the view reaches the window's edge, that edge cuts as before.
+            SDL_Rect ink = text.ink;
+            if (text.clipped) {
+                const SDL_Rect window{0, 0, app.width(), app.height()};
+                SDL_Rect cut{};
+                if (!SDL_IntersectRect(&text.clip, &window, &cut)) continue;
+                constexpr int kFar = 1 << 20;
+                if (cut.x <= 0) cut.w += kFar, cut.x -= kFar;
+                if (cut.y <= 0) cut.h += kFar, cut.y -= kFar;
+                if (cut.x + cut.w >= app.width()) cut.w += kFar;
+                if (cut.y + cut.h >= app.height()) cut.h += kFar;
+                if (!SDL_IntersectRect(&text.ink, &cut, &ink)) continue;
+            }
+            const SDL_Rect seen = ClipToWindow(ink, app.width(), app.height());
             if (seen.w > 0 && seen.h > 0) {
-                EXPECT_TRUE(InsideWindow(text.ink, app.width(), app.height()))
+                EXPECT_TRUE(InsideWindow(ink, app.width(), app.height()))
                     << text.path << " is cut by the window's edge at " << RectText(text.ink);
             }
         }
