@@ -4,6 +4,7 @@
 #include "app/SceneNames.h"
 #include "app/SplashScene.h"
 #include "app/StartingScene.h"
+#include "core/screens/CoreCanvases.h"
 #include "drive/BuddyControlScene.h"
 #include "engine/Engine.h"
 #include "menus/MainMenuScene.h"
@@ -22,6 +23,7 @@ void RegisterAppScenes(engine::Engine& engine) {
     engine.RegisterScene(std::string(SceneNames::MainMenuScene), &BuildMainMenuScene);
     engine.RegisterScene(std::string(SceneNames::PlayMenuScene), &BuildPlayMenuScene);
     engine.RegisterScene(std::string(SceneNames::BuddyControlScene), &BuildBuddyControlScene);
+    Corvax::Core::RegisterCoreCanvases(engine);
 }
 
 }  // namespace kelvan

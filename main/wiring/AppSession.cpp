@@ -18,6 +18,7 @@
 #include "main/kit/HeadlessPlatform.h"
 #include "main/wiring/AppScenes.h"
 #include "main/wiring/BluezScenarioWorld.h"
+#include "main/wiring/CoreScreensOnStart.h"
 #include "main/wiring/DeviceLogTrace.h"
 #include "main/wiring/RealtimePacer.h"
 #include "main/wiring/SimScenarioWorld.h"
@@ -114,6 +115,7 @@ AppSession::AppSession(const AppOptions& options, std::ostream& trace, Media med
     };
 
     RegisterAppScenes(engine_);
+    ShowCoreScreensOnStart(engine_, options.showCoreScreens);
     engine_.LoadScene("StartingScene");
 }
 

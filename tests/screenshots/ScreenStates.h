@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "main/AppOptions.h"
+
 namespace screenshots {
 
 // One screen of the app that a person can reach: how to get there from a fresh install, the
@@ -15,6 +17,8 @@ struct ScreenState {
     std::vector<std::string> absent;     // names or paths of objects that exist but stay hidden
     // The main menu: the panel nearest the middle sits in the middle and is drawn.
     bool centredMenuPanel = false;
+    // The core library's screens shown over the app from its start.
+    kelvan::AppOptions::CoreScreens coreScreens = kelvan::AppOptions::CoreScreens::None;
 };
 
 // Test output names a state by its name.
