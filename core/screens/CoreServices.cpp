@@ -6,6 +6,7 @@
 #include "core/ServiceRegistry.h"
 #include "core/ageverification/IAgeVerificationUIService.h"
 #include "core/consumercare/ConsumerCareUIService.h"
+#include "core/exceptions/ExceptionHandlingService.h"
 #include "core/privacy/PrivacyUIService.h"
 #include "core/screens/CoreCanvases.h"
 #include "engine/Engine.h"
@@ -30,6 +31,10 @@ void ShowCoreServices(engine::Engine& engine) {
     auto* care = RegisteredService<ConsumerCare::IConsumerCareUIService,
                                    ConsumerCare::ConsumerCareUIService>();
     auto* privacy = RegisteredService<Privacy::IPrivacyUIService, Privacy::PrivacyUIService>();
+    // Mails only once its settings name a server; until then each exception logs why not.
+    if (auto* reporter = RegisteredService<ExceptionHandling::IExceptionHandlingService,
+                                           ExceptionHandling::ExceptionHandlingService>())
+        reporter->Init(true);
     if (care) care->ShowUI();
     if (privacy) privacy->ShowUI();
 }

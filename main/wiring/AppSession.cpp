@@ -10,10 +10,12 @@
 #include "backends/desktop/FileSettingsStore.h"
 #include "backends/desktop/XdgBrowser.h"
 #include "backends/desktop/analytics/DesktopAnalyticsClient.h"
+#include "backends/desktop/mail/CurlMailSender.h"
 #include "backends/headless/FixedLengthVideoPlayer.h"
 #include "backends/headless/RecordingBrowser.h"
 #include "backends/sdl/FfmpegVideoPlayerFactory.h"
 #include "backends/sdl/SdlAudioOutput.h"
+#include "core/exceptions/ExceptionHandlingService.h"
 #include "main/AppOptions.h"
 #include "main/kit/HeadlessPlatform.h"
 #include "main/wiring/AppScenes.h"
@@ -130,6 +132,8 @@ void AppSession::ProvideDesktopServices(const fs::path& dataDir, Media media, Op
         playedVideos_ = videos.get();
         engine_.platform().Provide<platform::VideoPlayerFactory>(std::move(videos));
     }
+    Corvax::Core::ExceptionHandling::ExceptionHandlingService::SetMailSender(
+        engine_, std::make_shared<backends::CurlMailSender>());
     backends::AnalyticsUploadOptions uploads;
     uploads.postToMainThread = [this](std::function<void()> work) {
         engine_.mainThread().Post(std::move(work));
