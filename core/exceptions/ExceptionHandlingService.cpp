@@ -2,6 +2,7 @@
 
 #include <execinfo.h>
 
+#include <charconv>
 #include <cstdlib>
 #include <vector>
 
@@ -45,7 +46,17 @@ ExceptionHandlingService::ExceptionHandlingService() {
         _receiver = store.GetString(RECEIVER_KEY, CORVAX_RECIEVER);
         _smtpHost = store.GetString(HOST_KEY, CORVAX_SMTP_HOST);
         _smtpPassword = store.GetString(PASSWORD_KEY, CORVAX_SMTP_PASSWORD);
-        const int port = store.GetInt(PORT_KEY, CORVAX_SMTP_PORT);
+        // Kept as a number, or as text as kelvan-settings writes it; anything else is ignored.
+        int port = store.GetInt(PORT_KEY, CORVAX_SMTP_PORT);
+        const std::string portText = store.GetString(PORT_KEY, "");
+        if (!portText.empty()) {
+            int parsed = 0;
+            const auto [end, error] =
+                std::from_chars(portText.data(), portText.data() + portText.size(), parsed);
+            port = (error == std::errc{} && end == portText.data() + portText.size())
+                       ? parsed
+                       : CORVAX_SMTP_PORT;
+        }
         _smtpPort = (port >= 1 && port <= 65535) ? port : CORVAX_SMTP_PORT;
     } catch (const std::logic_error&) {
         // No settings store: the mail stays unset until SetupEmail.

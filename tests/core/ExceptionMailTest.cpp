@@ -137,7 +137,8 @@ TEST_F(ExceptionMailTest, TheMailSettingsComeFromTheSettingsStore) {
     core.settings->SetString(ExceptionHandlingService::SENDER_KEY, "store@example.com");
     core.settings->SetString(ExceptionHandlingService::RECEIVER_KEY, "inbox@example.com");
     core.settings->SetString(ExceptionHandlingService::HOST_KEY, "127.0.0.1");
-    core.settings->SetInt(ExceptionHandlingService::PORT_KEY, server.port());
+    // As kelvan-settings writes it: text.
+    core.settings->SetString(ExceptionHandlingService::PORT_KEY, std::to_string(server.port()));
     core.settings->SetString(ExceptionHandlingService::PASSWORD_KEY, kPassword);
     ExceptionHandlingService::SetMailSender(
         core.engine, std::make_shared<CurlMailSender>(certificates.caCert.string()));

@@ -288,6 +288,20 @@ TEST_F(WheelTest, ADragMovesTheWheelAndTheReleaseGlidesToAnEntry) {
     EXPECT_FLOAT_EQ(wheel.ContentLocalY(), kRow * static_cast<float>(values.back()));
 }
 
+TEST_F(WheelTest, TheMouseWheelOverTheWheelStepsOneEntryANotch) {
+    auto& wheel = Make(false);
+    wheel.Init(Numbers(1, 31), false, 3);
+    wheel.Select(10);
+    values.clear();
+    core.engine.StepFrames(1);
+    core.engine.input().Wheel(wheel.gameObject().ScreenCenter(), {0, -2});
+    core.engine.StepSeconds(1);
+    EXPECT_THAT(values, ElementsAre(12)) << "two notches down: two entries on";
+    core.engine.input().Wheel(wheel.gameObject().ScreenCenter(), {0, 1});
+    core.engine.StepSeconds(1);
+    EXPECT_THAT(values, ElementsAre(12, 11));
+}
+
 TEST_F(WheelTest, AMissingScrollAreaMakesTheBrakeLogAndMoveNothing) {
     auto& object = core.engine.CreateObject("Bare", &canvas);
     auto& wheel = object.AddComponent<UIParentalControlWheel>();
