@@ -22,7 +22,8 @@ void ShowCoreScreensOnStart(engine::Engine& engine, AppOptions::CoreScreens scre
     // state keeper picks when it starts.
     auto attempt = std::make_shared<std::function<void(int)>>();
     *attempt = [&engine, screens, weakAttempt = std::weak_ptr(attempt)](int framesLeft) {
-        const LocalizationManager* manager = LocalizationManager::Instance();
+        // Looked for, not made: the state keeper makes it.
+        const auto* manager = engine.FindObjectOfType<LocalizationManager>(true);
         const bool ready = manager && !manager->currentLanguage().empty();
         if (!ready && framesLeft > 0) {
             if (auto again = weakAttempt.lock())
