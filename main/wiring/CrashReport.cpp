@@ -8,6 +8,8 @@
 #include <iterator>
 #include <string>
 
+#include <unistd.h>
+
 #include "core/ServiceRegistry.h"
 #include "core/exceptions/ExceptionHandlingService.h"
 #include "engine/Log.h"
@@ -32,8 +34,10 @@ void Report(const std::string& what) {
     if (service) service->Flush(kMailWait);
 }
 
-// Not async-signal-safe, as a last try: the process is lost either way.
+// Not async-signal-safe, as a last try: the process is lost either way. Should the fault have
+// struck inside the log or the mail queue, the alarm ends the wait.
 void OnFatalSignal(int signal) {
+    alarm(static_cast<unsigned>(kMailWait.count()) + 2);
     Report("Fatal signal " + std::to_string(signal));
     std::signal(signal, SIG_DFL);
     std::raise(signal);
