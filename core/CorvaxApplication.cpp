@@ -5,6 +5,8 @@
 #include <utility>
 
 #include "core/ServiceRegistry.h"
+#include "core/ageverification/AgeVerifcationUIService.h"
+#include "core/ageverification/IAgeVerificationUIService.h"
 #include "core/analytics/IAnalyticsService.h"
 #include "core/analytics/LocalyticService.h"
 #include "engine/Engine.h"
@@ -29,6 +31,10 @@ void CorvaxApplication::Initialize() {
     ServiceRegistry::instance()
         .RegisterService<Analytics::IAnalyticsService, Analytics::LocalyticService>(
             std::string(Analytics::LocalyticService::ServiceId));
+    ServiceRegistry::instance()
+        .RegisterService<AgeVerification::IAgeVerificationUIService,
+                         AgeVerification::AgeVerifcationUIService>(
+            std::string(AgeVerification::AgeVerifcationUIService::ServiceId));
     _data.emplace(settings);
     _hasInitilized = true;
 }

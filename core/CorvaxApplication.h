@@ -43,9 +43,10 @@ class CorvaxApplication : public Corvax::Utils::Singleton<CorvaxApplication> {
 
     // Where "now" comes from: the local clock unless a test or a scenario sets another.
     void SetClock(std::function<DateTime()> clock);
+    // Now, by that clock.
+    DateTime Now() const;
 
   private:
-    DateTime Now() const;
     double HoursSinceLockoutStart() const;
     // The record, or nullptr with an error logged saying what to call first.
     CorvaxApplicationData* Data(const char* operation);

@@ -62,6 +62,21 @@ int YearOf(DateTime dateTime) {
     return static_cast<int>(year_month_day{floor<days>(dateTime)}.year());
 }
 
+unsigned MonthOf(DateTime dateTime) {
+    return static_cast<unsigned>(year_month_day{floor<days>(dateTime)}.month());
+}
+
+unsigned DayOf(DateTime dateTime) {
+    return static_cast<unsigned>(year_month_day{floor<days>(dateTime)}.day());
+}
+
+unsigned DaysInMonth(int yearNumber, unsigned month) {
+    if (month < 1 || month > 12) return 0;
+    const year_month_day_last last{year{yearNumber} / std::chrono::month{month} /
+                                   std::chrono::last};
+    return static_cast<unsigned>(last.day());
+}
+
 double HoursBetween(DateTime from, DateTime to) {
     return duration<double, std::ratio<3600>>(to - from).count();
 }

@@ -20,6 +20,10 @@ std::optional<DateTime> MakeDate(int year, unsigned month, unsigned day);
 std::optional<DateTime> MakeDateTime(int year, unsigned month, unsigned day, int hour, int minute,
                                      int second);
 int YearOf(DateTime dateTime);
+unsigned MonthOf(DateTime dateTime);
+unsigned DayOf(DateTime dateTime);
+// The days of that month in that year (29 for February of a leap year); 0 for no real month.
+unsigned DaysInMonth(int year, unsigned month);
 // (to - from) in hours, with fractions; negative when to is earlier.
 double HoursBetween(DateTime from, DateTime to);
 

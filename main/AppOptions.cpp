@@ -44,7 +44,8 @@ std::string AppUsage() {
            "                  [--seed N] [--screen WxH@DPI] [--adapter NAME] [--realtime]\n"
            "       kelvan-app [--window WxH] [--fullscreen] [--no-toy-window] [--ball-debug]\n"
            "                  [--scenario FILE --screenshot OUT.png --screenshot-toy OUT.png] "
-           "[...]\n";
+           "[...]\n"
+           "       kelvan-app [--show-core-services | --show-age-verification] [...]\n";
 }
 
 engine::Result<AppOptions> ParseAppOptions(const std::vector<std::string>& args) {
@@ -115,6 +116,14 @@ engine::Result<AppOptions> ParseAppOptions(const std::vector<std::string>& args)
             o.ballDebug = true;
         } else if (a == "--screenshot-toy") {
             KELVAN_TRY(text(o.screenshotToy, "a file"));
+        } else if (a == "--show-core-services" || a == "--show-age-verification") {
+            if (o.showCoreScreens != AppOptions::CoreScreens::None)
+                return engine::Error(
+                    "--show-core-services and --show-age-verification exclude "
+                    "each other; give one");
+            o.showCoreScreens = a == "--show-core-services"
+                                    ? AppOptions::CoreScreens::Services
+                                    : AppOptions::CoreScreens::AgeVerification;
         } else {
             return engine::Error("unknown option " + a);
         }

@@ -35,6 +35,11 @@ struct AppOptions {
     bool toyWindow = true;      // --no-toy-window hides the virtual toy's window
     std::string screenshotToy;  // --screenshot-toy OUT.png, with --scenario: the toy window's
     bool ballDebug = false;     // --ball-debug: the ball games' developer panel, for this run
+    // The core library's screens over the app from its start, for looking at them and for
+    // scenarios: the privacy and consumer-care screens, or the age check alone.
+    enum class CoreScreens { None, Services, AgeVerification };
+    CoreScreens showCoreScreens =
+        CoreScreens::None;  // --show-core-services, --show-age-verification
 };
 
 // Reads the arguments after the program name; on a bad one, the message to show as its error.

@@ -9,6 +9,7 @@
 #include "app/GameManager.h"
 #include "engine/Log.h"
 #include "main/AppOptions.h"
+#include "main/wiring/CrashReport.h"
 #include "main/wiring/DesktopSession.h"
 #include "main/wiring/HeadlessApp.h"
 
@@ -47,6 +48,8 @@ int main(int argc, char** argv) {
     const bool everything = echo && std::string_view(echo) == "1";
     engine::Debug::SetEcho(stderr,
                            everything ? engine::LogLevel::Information : engine::LogLevel::Warning);
-    if (!options.headless) return kelvan::RunDesktop(options, std::cerr);
-    return kelvan::RunHeadless(options, std::cerr);
+    return kelvan::RunReportingCrashes([&options] {
+        if (!options.headless) return kelvan::RunDesktop(options, std::cerr);
+        return kelvan::RunHeadless(options, std::cerr);
+    });
 }

@@ -128,6 +128,15 @@ void ScrollRect::SetNormalizedPosition(Vector2 target) {
     SetContentPosition(position);
 }
 
+void ScrollRect::ShiftContent(Vector2 delta) {
+    GameObject* c = content_.get();
+    if (!c) return;
+    dragStartContent_ += delta;
+    previousPosition_ += delta;
+    c->rectTransform().anchoredPosition += delta;
+    onValueChanged.Raise(normalizedPosition());
+}
+
 void ScrollRect::OnBeginDrag(const PointerEventData& event) {
     if (!isActiveAndEnabled() || !content_) return;
     dragging_ = true;

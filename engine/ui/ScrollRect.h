@@ -43,6 +43,9 @@ class ScrollRect : public Component, public DragHandler, public ScrollHandler {
         velocity = {};
         wheelRemaining_ = {};
     }
+    // Moves the content by delta as if it had always been there: a drag under way and the
+    // measured velocity carry on from the new place (for content that wraps around).
+    void ShiftContent(Vector2 delta);
 
     void OnBeginDrag(const PointerEventData& event) override;
     void OnDrag(const PointerEventData& event) override;

@@ -6,6 +6,7 @@
 #include "app/StartingScene.h"
 #include "console/MainMenuTestAppScene.h"
 #include "console/TestScenes.h"
+#include "core/screens/CoreCanvases.h"
 #include "drive/BuddyControlScene.h"
 #include "engine/Engine.h"
 #include "games/FindTheBallScene.h"
@@ -39,6 +40,7 @@ void RegisterAppScenes(engine::Engine& engine) {
     engine.RegisterScene(std::string(SceneNames::FindTheBallScene), &BuildFindTheBallScene);
     engine.RegisterScene(std::string(SceneNames::HotAndColdScene), &BuildHotAndColdScene);
     engine.RegisterScene(std::string(SceneNames::SettingsScene), &BuildSettingsScene);
+    Corvax::Core::RegisterCoreCanvases(engine);
 }
 
 }  // namespace kelvan

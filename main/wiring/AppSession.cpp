@@ -11,14 +11,17 @@
 #include "backends/desktop/FileSettingsStore.h"
 #include "backends/desktop/XdgBrowser.h"
 #include "backends/desktop/analytics/DesktopAnalyticsClient.h"
+#include "backends/desktop/mail/CurlMailSender.h"
 #include "backends/headless/FixedLengthVideoPlayer.h"
 #include "backends/headless/RecordingBrowser.h"
 #include "backends/sdl/FfmpegVideoPlayerFactory.h"
 #include "backends/sdl/SdlAudioOutput.h"
+#include "core/exceptions/ExceptionHandlingService.h"
 #include "main/AppOptions.h"
 #include "main/kit/HeadlessPlatform.h"
 #include "main/wiring/AppScenes.h"
 #include "main/wiring/BluezScenarioWorld.h"
+#include "main/wiring/CoreScreensOnStart.h"
 #include "main/wiring/DeviceLogTrace.h"
 #include "main/wiring/RealtimePacer.h"
 #include "main/wiring/SimScenarioWorld.h"
@@ -116,6 +119,7 @@ AppSession::AppSession(const AppOptions& options, std::ostream& trace, Media med
 
     if (options.ballDebug) BallGamesDebug::SetForThisRun(engine_, true);
     RegisterAppScenes(engine_);
+    ShowCoreScreensOnStart(engine_, options.showCoreScreens);
     engine_.LoadScene("StartingScene");
 }
 
@@ -134,6 +138,8 @@ void AppSession::ProvideDesktopServices(const fs::path& dataDir, Media media, Op
         playedVideos_ = videos.get();
         engine_.platform().Provide<platform::VideoPlayerFactory>(std::move(videos));
     }
+    Corvax::Core::ExceptionHandling::ExceptionHandlingService::SetMailSender(
+        engine_, std::make_shared<backends::CurlMailSender>());
     backends::AnalyticsUploadOptions uploads;
     uploads.postToMainThread = [this](std::function<void()> work) {
         engine_.mainThread().Post(std::move(work));

@@ -11,6 +11,7 @@
 #include "core/BaseService.h"
 #include "core/BaseUIService.h"
 #include "core/ServiceRegistry.h"
+#include "core/ageverification/IAgeVerificationUIService.h"
 #include "core/analytics/IAnalyticsService.h"
 #include "core/analytics/LocalyticService.h"
 #include "tests/core/CoreTestSupport.h"
@@ -79,14 +80,27 @@ TEST_F(CorvaxApplicationTest, BeforeInitializeThereIsNoAgeAndNothingIsStored) {
     }
 }
 
+TEST_F(CorvaxApplicationTest, InitializeRegistersAnalyticsThenTheAgeCheck) {
+    app().Initialize();
+    EXPECT_THAT(log.Containing("Register Service : "),
+                ElementsAre("Register Service : Corvax::Core::Analytics::LocalyticService",
+                            "Register Service : "
+                            "Corvax::Core::AgeVerification::AgeVerifcationUIService"));
+    EXPECT_NE(ServiceRegistry::instance()
+                  .GetService<Corvax::Core::AgeVerification::IAgeVerificationUIService>(),
+              nullptr);
+}
+
 TEST_F(CorvaxApplicationTest, AMissingBirthdayBecomesTheFirstOfJanuaryOfThisYear) {
     app().Initialize();
     log.Clear();
     EXPECT_EQ(app().GetUserAge(), 0);
     EXPECT_EQ(app().GetUserBirthDay(), At(2025, 1, 1));
     EXPECT_EQ(core.settings->GetString("APP_DATA_BDAY"), "01/01/2025 00:00:00");
+    // The age-verification service is a UI service, not a plain one.
     EXPECT_THAT(log.Texts(),
-                ElementsAre("Setting dateOfBirth to 01/01/2025 00:00:00", "Setting user age to 0"));
+                ElementsAre("Service is not a Base Service",
+                            "Setting dateOfBirth to 01/01/2025 00:00:00", "Setting user age to 0"));
     log.Clear();
     EXPECT_EQ(app().GetUserAge(), 0);
     EXPECT_THAT(log.Texts(), IsEmpty()) << "only a missing birthday is stored on reading";
@@ -266,9 +280,11 @@ TEST_F(CorvaxApplicationTest, SettingTheDateOfBirthMakesEveryServiceRecheck) {
         ServiceRegistry::instance().GetService<IAnalyticsService>());
     ASSERT_NE(analytics, nullptr);
     EXPECT_FALSE(analytics->IsAgeLocked());
-    EXPECT_THAT(log.Texts(), ElementsAre("Service is not a Base Service",
-                                         "Setting dateOfBirth to 03/04/2010 00:00:00",
-                                         "Setting user age to 15"));
+    // Once for the age-verification service, once for the screen.
+    EXPECT_THAT(
+        log.Texts(),
+        ElementsAre("Service is not a Base Service", "Service is not a Base Service",
+                    "Setting dateOfBirth to 03/04/2010 00:00:00", "Setting user age to 15"));
     EXPECT_EQ(core.settings->GetString("APP_DATA_BDAY"), "03/04/2010 00:00:00");
 }
 

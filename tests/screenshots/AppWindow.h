@@ -13,7 +13,9 @@
 #include "backends/sdl/SdlVideoTextures.h"
 #include "backends/sdl/SdlWindow.h"
 #include "backends/sdl/StillVideoTextures.h"
+#include "main/AppOptions.h"
 #include "main/wiring/AppSession.h"
+#include "tests/support/CoreSingletonsReset.h"
 #include "tests/support/TempFolder.h"
 
 namespace engine {
@@ -30,7 +32,8 @@ class AppWindow {
     using Media = kelvan::AppSession::Media;
 
     AppWindow(int width, int height, const std::filesystem::path& dataDir,
-              Media media = Media::Recorded);
+              Media media = Media::Recorded,
+              kelvan::AppOptions::CoreScreens coreScreens = kelvan::AppOptions::CoreScreens::None);
     ~AppWindow();
     AppWindow(const AppWindow&) = delete;
     AppWindow& operator=(const AppWindow&) = delete;
@@ -56,6 +59,8 @@ class AppWindow {
     const backends::SdlRenderer& renderer() const { return renderer_; }
 
   private:
+    // Each window is a fresh run of the app: the core library's process-wide objects too.
+    testsupport::CoreSingletonsReset coreReset_;
     int width_;
     int height_;
     std::ostringstream trace_;

@@ -707,6 +707,55 @@ std::string ClickOption(std::string_view trace, bool right) {
         AddSettingsStates(states, kMenuWithToy);
         return states;
     }
+    {"OnSkipButtonClicked", "videoGO/videoRawImage"}, {
+        "loadingScreenBackground"
+    }
+});
+// The core library's screens, over the first launch's starting scene.
+{
+    using Screens = kelvan::AppOptions::CoreScreens;
+    const std::string kCoreUp = R"(
+{"until": "shown", "object": "Privacy", "timeout": 5}
+{"wait": 2})";
+    states.push_back({"CorePrivacy",
+                      kCoreUp,
+                      {"Privacy/Window", "ShieldIcon", "privacyTitle", "shortPolicy",
+                       "PrivacyBackButton", "noPolicyAddress"},
+                      {"FullPolicyButton"},
+                      false,
+                      Screens::Services});
+    states.push_back({"CoreConsumerCare",
+                      kCoreUp + R"(
+{"click": "PrivacyBackButton"}
+{"until": "hidden", "object": "Privacy", "timeout": 5}
+{"wait": 0.5})",
+                      {"ConsumerCare/Window", "ChatIcon", "careText", "CareBackButton"},
+                      {"Privacy"},
+                      false,
+                      Screens::Services});
+    const std::string kAgeUp = R"(
+{"until": "shown", "object": "AgeVerification", "timeout": 5}
+{"wait": 2})";
+    states.push_back({"CoreAgeVerification",
+                      kAgeUp,
+                      {"AgeVerification/Window", "ageTitle", "DayWheel", "MonthWheel", "YearWheel",
+                       "WheelSelection", "DoneButton", "CancelButton"},
+                      {"ageWarning"},
+                      false,
+                      Screens::AgeVerification});
+    // Done on today's date: too young, so the warning shows and Done locks.
+    states.push_back({"CoreAgeVerificationLockedOut",
+                      kAgeUp + R"(
+{"click": "DoneButton"}
+{"until": "shown", "object": "ageWarning", "timeout": 5}
+{"wait": 0.5})",
+                      {"ageWarning", "DayWheel", "MonthWheel", "YearWheel", "DoneButton"},
+                      {},
+                      false,
+                      Screens::AgeVerification});
+}
+return states;
+}
 
 }  // namespace
 

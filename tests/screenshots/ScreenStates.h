@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "main/AppOptions.h"
+
 namespace screenshots {
 
 // One screen of the app that a person can reach: how to get there from a fresh install, the
@@ -21,6 +23,8 @@ struct ScreenState {
     std::function<std::string(std::string_view trace)> then = nullptr;
     // Drawn at the 4:3 size of a tablet too.
     bool alsoFourByThree = false;
+    // The core library's screens shown over the app from its start.
+    kelvan::AppOptions::CoreScreens coreScreens = kelvan::AppOptions::CoreScreens::None;
 };
 
 // Test output names a state by its name.
