@@ -9,6 +9,7 @@
 #include "menus/MainMenuScene.h"
 #include "menus/PlayMenuScene.h"
 #include "pairing/PairingScene.h"
+#include "photobooth/PhotoboothScene.h"
 #include "video/IntroVideoScene.h"
 
 namespace kelvan {
@@ -22,6 +23,7 @@ void RegisterAppScenes(engine::Engine& engine) {
     engine.RegisterScene(std::string(SceneNames::MainMenuScene), &BuildMainMenuScene);
     engine.RegisterScene(std::string(SceneNames::PlayMenuScene), &BuildPlayMenuScene);
     engine.RegisterScene(std::string(SceneNames::BuddyControlScene), &BuildBuddyControlScene);
+    engine.RegisterScene(std::string(SceneNames::PhotoboothScene), &BuildPhotoboothScene);
 }
 
 }  // namespace kelvan
