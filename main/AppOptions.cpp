@@ -44,7 +44,8 @@ std::string AppUsage() {
            "                  [--seed N] [--screen WxH@DPI] [--adapter NAME] [--realtime]\n"
            "       kelvan-app [--window WxH] [--fullscreen] [--no-toy-window]\n"
            "                  [--scenario FILE --screenshot OUT.png --screenshot-toy OUT.png] "
-           "[...]\n";
+           "[...]\n"
+           "       kelvan-app [--start-scene NAME] [...]\n";
 }
 
 engine::Result<AppOptions> ParseAppOptions(const std::vector<std::string>& args) {
@@ -111,6 +112,8 @@ engine::Result<AppOptions> ParseAppOptions(const std::vector<std::string>& args)
             KELVAN_TRY(text(o.screenshot, "a file"));
         } else if (a == "--no-toy-window") {
             o.toyWindow = false;
+        } else if (a == "--start-scene") {
+            KELVAN_TRY(text(o.startScene, "a scene name, e.g. PhotoboothScene"));
         } else if (a == "--screenshot-toy") {
             KELVAN_TRY(text(o.screenshotToy, "a file"));
         } else {

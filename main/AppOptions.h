@@ -34,6 +34,9 @@ struct AppOptions {
     std::string screenshot;     // --screenshot OUT.png, with --scenario: the last frame
     bool toyWindow = true;      // --no-toy-window hides the virtual toy's window
     std::string screenshotToy;  // --screenshot-toy OUT.png, with --scenario: the toy window's
+    // --start-scene NAME: the scene the app opens with instead of the starting scene, for
+    // reaching a screen directly (the photo booth, the video catalogue); empty: the usual start.
+    std::string startScene;
 };
 
 // Reads the arguments after the program name; on a bad one, the message to show as its error.

@@ -76,6 +76,8 @@ void PhoneCamera::ShowLatestFrame() {
     if (!textures) return;
     if (texture_ == 0 || !textures->Update(texture_, *shown_)) texture_ = textures->Create(*shown_);
     photoImageMaterial->texture = texture_;
+    // The plate's own colour would tint the picture.
+    photoImageMaterial->color = engine::Color::White();
 }
 
 void PhoneCamera::StartCamera() {

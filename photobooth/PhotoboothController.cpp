@@ -229,9 +229,10 @@ void PhotoboothController::MakeThumbnail(const std::filesystem::path& file) {
     auto* textures = engine().platform().Get<platform::PictureTextures>();
     if (codec && textures)
         if (const auto bytes = PhotoFiles::Read(file)) {
-            if (const auto picture = codec->Decode(*bytes, kMaxPhotoPixels))
+            if (const auto picture = codec->Decode(*bytes, kMaxPhotoPixels)) {
                 photo.texture = image->texture = textures->Create(*picture);
-            else
+                image->color = engine::Color::White();
+            } else
                 engine::Debug::LogWarning("The photo " + file.string() + " is no PNG picture.");
         }
     engine::Toggle* toggle = toggles.front();

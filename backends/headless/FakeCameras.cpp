@@ -34,8 +34,11 @@ class FakeFeed : public platform::CameraFeed {
 
 platform::Picture FakeCameras::TestPicture(int width, int height) {
     platform::Picture picture;
-    picture.width = std::clamp(width, 1, kMaxSide);
-    picture.height = std::clamp(height, 1, kMaxSide);
+    // The size asked for, shrunk to fit kMaxSide with its shape kept.
+    const int longest = std::max({width, height, 1});
+    const double scale = longest > kMaxSide ? static_cast<double>(kMaxSide) / longest : 1.0;
+    picture.width = std::max(1, static_cast<int>(width * scale));
+    picture.height = std::max(1, static_cast<int>(height * scale));
     picture.rgba.resize(static_cast<std::size_t>(picture.width) * picture.height * 4);
     for (int y = 0; y < picture.height; ++y) {
         for (int x = 0; x < picture.width; ++x) {

@@ -7,7 +7,7 @@
 namespace backends {
 
 // Cameras for tests: the devices given, each yielding the same test picture (a colour ramp
-// with a white square in its top left quarter) at the size asked for, capped at 64 × 64.
+// with a white square in its top left quarter) at the size asked for, shrunk to fit 64 × 64.
 class FakeCameras : public platform::Cameras {
   public:
     explicit FakeCameras(std::vector<platform::CameraDevice> devices = {})

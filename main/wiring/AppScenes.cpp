@@ -4,6 +4,7 @@
 #include "app/SceneNames.h"
 #include "app/SplashScene.h"
 #include "app/StartingScene.h"
+#include "catalogue/VideoCatalogueScene.h"
 #include "drive/BuddyControlScene.h"
 #include "engine/Engine.h"
 #include "menus/MainMenuScene.h"
@@ -24,6 +25,7 @@ void RegisterAppScenes(engine::Engine& engine) {
     engine.RegisterScene(std::string(SceneNames::PlayMenuScene), &BuildPlayMenuScene);
     engine.RegisterScene(std::string(SceneNames::BuddyControlScene), &BuildBuddyControlScene);
     engine.RegisterScene(std::string(SceneNames::PhotoboothScene), &BuildPhotoboothScene);
+    engine.RegisterScene(std::string(VideoCatalogueSceneName), &BuildVideoCatalogueScene);
 }
 
 }  // namespace kelvan

@@ -14,13 +14,16 @@
 #include "backends/headless/RecordingBrowser.h"
 #include "backends/sdl/FfmpegVideoPlayerFactory.h"
 #include "backends/sdl/SdlAudioOutput.h"
+#include "engine/Log.h"
 #include "main/AppOptions.h"
 #include "main/kit/HeadlessPlatform.h"
 #include "main/wiring/AppScenes.h"
 #include "main/wiring/BluezScenarioWorld.h"
 #include "main/wiring/DeviceLogTrace.h"
+#include "main/wiring/PhotoAndCatalogueServices.h"
 #include "main/wiring/RealtimePacer.h"
 #include "main/wiring/SimScenarioWorld.h"
+#include "main/wiring/StartSceneOpener.h"
 #include "main/wiring/ToyMotionTrace.h"
 #include "main/wiring/TraceObservers.h"
 #include "main/wiring/TracingAnalyticsClient.h"
@@ -114,7 +117,15 @@ AppSession::AppSession(const AppOptions& options, std::ostream& trace, Media med
     };
 
     RegisterAppScenes(engine_);
-    engine_.LoadScene("StartingScene");
+    if (!options.startScene.empty() && !engine_.HasScene(options.startScene))
+        engine::Debug::LogWarning("There is no scene " + options.startScene.substr(0, 64) +
+                                  "; starting as usual.");
+    if (!options.startScene.empty() && engine_.HasScene(options.startScene)) {
+        RegisterStartSceneOpener(engine_, options.startScene);
+        engine_.LoadScene(kStartSceneOpener);
+    } else {
+        engine_.LoadScene("StartingScene");
+    }
 }
 
 void AppSession::ProvideDesktopServices(const fs::path& dataDir, Media media, Operator who) {
@@ -139,6 +150,7 @@ void AppSession::ProvideDesktopServices(const fs::path& dataDir, Media media, Op
         [this](std::string_view name, const platform::AnalyticsAttributes& attributes) {
             if (observers_) observers_->AnalyticsEvent(name, attributes);
         });
+    pictures_ = &ProvidePhotoAndCatalogueServices(engine_, dataDir, who == Operator::Person);
     if (who == Operator::Person)
         engine_.platform().Emplace<platform::Permissions, backends::DesktopPermissions>();
     std::unique_ptr<platform::Browser> browser;

@@ -15,6 +15,9 @@ struct ScreenState {
     std::vector<std::string> absent;     // names or paths of objects that exist but stay hidden
     // The main menu: the panel nearest the middle sits in the middle and is drawn.
     bool centredMenuPanel = false;
+    // The scene the app opens with (--start-scene), for screens reached from the test menu;
+    // empty: the usual start.
+    std::string startScene{};
 };
 
 // Test output names a state by its name.
