@@ -125,11 +125,13 @@ void BuildPhotoboothScene(engine::Engine& engine) {
     auto& controllerObject = engine.CreateObject("PhotoboothController");
     auto& controller = controllerObject.AddComponent<PhotoboothController>();
 
-    SceneKit::Image(canvas, "PhotoFrame", Sprite("Photobooth_Frame"), kPhotoPosition,
-                    kPhotoSize + engine::Vector2{60, 60});
     auto& photo = SceneKit::Image(canvas, "photoImage", "", kPhotoPosition, kPhotoSize);
     photo.color = {0.04f, 0.06f, 0.19f, 1};
     photo.preserveAspect = true;
+    // Over the photo's edge, and hidden with it; stickers placed later lie above it.
+    auto& frame = SceneKit::Image(photo.gameObject(), "PhotoFrame", Sprite("Photobooth_Frame"),
+                                  {0, 0}, kPhotoSize + engine::Vector2{60, 60});
+    frame.raycastTarget = false;
     controller.photoImage = &photo.gameObject();
     auto& noCamera = SceneKit::Label(photo.gameObject(), "NoCameraText", "PHOTOBOOTH_NO_CAMERA",
                                      {0, 0}, {900, 140}, 64);
