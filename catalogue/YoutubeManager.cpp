@@ -2,12 +2,13 @@
 
 #include <algorithm>
 
+#include "catalogue/FullScreenMovie.h"
 #include "catalogue/VideoRequests.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
-#include "platform/FullScreenMoviePlayer.h"
 #include "platform/PictureTextures.h"
 #include "platform/PngCodec.h"
+#include "platform/VideoStreams.h"
 #include "platform/VideoUrlResolver.h"
 
 namespace kelvan {
@@ -302,18 +303,20 @@ void YoutubeManager::YouTubePlayVideo(const std::optional<std::string>& address)
         engine::Debug::LogWarning("Warning: Error getting video string, returned null/empty");
         return;
     }
-    auto* player = engine().platform().Get<platform::FullScreenMoviePlayer>();
-    if (!player) {
+    auto* streams = engine().platform().Get<platform::VideoStreams>();
+    if (!streams) {
         engine::Debug::LogWarning(
-            "Warning: Video error - Expection: this platform has no full-screen movie player");
+            "Warning: Video error - Expection: this platform cannot play video streams");
         if (_returnedFromVideoCallback) _returnedFromVideoCallback();
         return;
     }
-    player->Play(*address, [this, weak = weak()](const std::string& error) {
-        if (!weak) return;
-        if (!error.empty()) engine::Debug::LogWarning("Warning: Video error - Expection: " + error);
-        if (_returnedFromVideoCallback) _returnedFromVideoCallback();
-    });
+    FullScreenMovie::Show(
+        engine(), streams->Open(*address), [this, weak = weak()](const std::string& error) {
+            if (!weak) return;
+            if (!error.empty())
+                engine::Debug::LogWarning("Warning: Video error - Expection: " + error);
+            if (_returnedFromVideoCallback) _returnedFromVideoCallback();
+        });
 }
 
 }  // namespace kelvan

@@ -9,6 +9,7 @@
 #include "backends/desktop/XdgPhotoFolders.h"
 #include "backends/headless/FakeCameras.h"
 #include "backends/headless/FixedPhotoFolders.h"
+#include "backends/sdl/FfmpegVideoStreams.h"
 #include "backends/sdl/SdlPictureTextures.h"
 #include "engine/Engine.h"
 
@@ -37,6 +38,7 @@ backends::SdlPictureTextures& ProvidePhotoAndCatalogueServices(engine::Engine& e
     }
     services.Emplace<platform::PngCodec, backends::LibpngCodec>();
     services.Emplace<platform::HttpClient, backends::CurlHttpClient>(engine.mainThread());
+    services.Emplace<platform::VideoStreams, backends::FfmpegVideoStreams>();
     services.Emplace<platform::VideoUrlResolver, backends::CommandVideoUrlResolver>(
         engine.settings().GetString(kVideoResolverCommandSetting), kResolverTimeLimit);
     return services.Emplace<platform::PictureTextures, backends::SdlPictureTextures>();

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "catalogue/VideoRequests.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "platform/VideoStreams.h"
 #include "tests/catalogue/CatalogueFixture.h"
 
 namespace {
@@ -203,7 +206,75 @@ TEST(YoutubePlaying, AResolvedAddressIsPlayedAfterThePointOfNoReturn) {
     ASSERT_TRUE(catalogue.Until([&] { return catalogue.returned == 1; }));
     EXPECT_EQ(catalogue.pointOfNoReturn, 1);
     EXPECT_EQ(catalogue.log.Count("Video Loaded"), 1u);
-    EXPECT_EQ(catalogue.log.Containing("no full-screen movie player").size(), 1u);
+    EXPECT_EQ(catalogue.log.Containing("cannot play video streams").size(), 1u);
+}
+
+// A stream of a few frames that the test lets end, or fail.
+class ScriptedStream : public platform::VideoStream {
+  public:
+    std::optional<platform::Picture> TakeFrame() override {
+        if (framesLeft <= 0) return std::nullopt;
+        --framesLeft;
+        platform::Picture frame;
+        frame.width = 2;
+        frame.height = 1;
+        frame.rgba.assign(8, 9);
+        return frame;
+    }
+    bool Ended() const override { return framesLeft <= 0 && !error.empty(); }
+    std::string Error() const override { return error; }
+    void SetPaused(bool paused) override { this->paused = paused; }
+    int framesLeft = 3;
+    std::string error;
+    bool paused = false;
+};
+
+class ScriptedStreams : public platform::VideoStreams {
+  public:
+    std::unique_ptr<platform::VideoStream> Open(const std::string& address) override {
+        opened.push_back(address);
+        auto stream = std::make_unique<ScriptedStream>();
+        last = stream.get();
+        if (address.ends_with("broken")) stream->error = "the stream cannot be opened";
+        return stream;
+    }
+    std::vector<std::string> opened;
+    ScriptedStream* last = nullptr;
+};
+
+TEST(YoutubePlaying, TheMovieShowsFullScreenUntilClosedAndThenReturns) {
+    Catalogue catalogue;
+    auto& streams = catalogue.engine.platform().Emplace<platform::VideoStreams, ScriptedStreams>();
+    catalogue.manager->StartVideo("vidA");
+    ASSERT_TRUE(catalogue.resolver->WaitAsked(1));
+    catalogue.resolver->Answer("vidA", "https://stream.example/a.webm");
+    ASSERT_TRUE(catalogue.Until([&] { return catalogue.engine.Find("FullScreenMovieCanvas"); }));
+    EXPECT_EQ(streams.opened, std::vector<std::string>{"https://stream.example/a.webm"});
+    catalogue.engine.StepFrames(2);
+    const auto* picture = catalogue.engine.Find("MoviePicture")->GetComponent<engine::Image>();
+    ASSERT_TRUE(catalogue.textures->Find(picture->texture)) << "the frames show";
+    EXPECT_EQ(catalogue.returned, 0);
+
+    catalogue.engine.Find("MoviePauseButton")->GetComponent<engine::Button>()->onClick.Raise();
+    EXPECT_TRUE(streams.last->paused);
+    catalogue.engine.Find("MovieCloseButton")->GetComponent<engine::Button>()->onClick.Raise();
+    catalogue.engine.StepFrames(1);
+    EXPECT_EQ(catalogue.returned, 1);
+    EXPECT_FALSE(catalogue.engine.Find("FullScreenMovieCanvas"));
+    EXPECT_EQ(catalogue.textures->LiveCount(), 0u) << "the movie's picture is freed";
+}
+
+TEST(YoutubePlaying, AStreamThatFailsIsLoggedAndReturns) {
+    Catalogue catalogue;
+    catalogue.engine.platform().Emplace<platform::VideoStreams, ScriptedStreams>();
+    catalogue.manager->StartVideo("vidA");
+    ASSERT_TRUE(catalogue.resolver->WaitAsked(1));
+    catalogue.resolver->Answer("vidA", "https://stream.example/broken");
+    ASSERT_TRUE(catalogue.Until([&] { return catalogue.returned == 1; }));
+    EXPECT_EQ(catalogue.log.Count("Warning: Video error - Expection: the stream cannot be opened"),
+              1u);
+    catalogue.engine.StepFrames(1);
+    EXPECT_FALSE(catalogue.engine.Find("FullScreenMovieCanvas"));
 }
 
 TEST(YoutubePlaying, ACancelledResolverResultIsDropped) {
