@@ -20,8 +20,10 @@ constexpr std::size_t kMaxThumbBytes = 2u << 20;
 constexpr std::size_t kMaxThumbPixels = 1920 * 1080;
 constexpr std::chrono::milliseconds kThumbTimeout{15000};
 
+// Never zero: libcurl takes a zero limit as none.
 std::chrono::milliseconds Milliseconds(float seconds) {
-    return std::chrono::milliseconds(static_cast<long long>(std::max(0.0f, seconds) * 1000));
+    return std::chrono::milliseconds(
+        static_cast<long long>(std::clamp(seconds, 0.1f, 600.0f) * 1000));
 }
 
 }  // namespace

@@ -42,9 +42,15 @@ std::optional<std::string> CommandVideoUrlResolver::Resolve(const std::string& v
     std::vector<char*> argv = {const_cast<char*>(command_.c_str()),
                                const_cast<char*>(videoId.c_str()),
                                const_cast<char*>(resolution.c_str()), nullptr};
+    // A group of its own, so that what the command starts ends with it.
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
+    posix_spawnattr_setpgroup(&attributes, 0);
     pid_t child = 0;
     const int spawned =
-        ::posix_spawnp(&child, command_.c_str(), &actions, nullptr, argv.data(), environ);
+        ::posix_spawnp(&child, command_.c_str(), &actions, &attributes, argv.data(), environ);
+    posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
     ::close(pipeEnds[1]);
     if (spawned != 0) {
@@ -76,10 +82,12 @@ std::optional<std::string> CommandVideoUrlResolver::Resolve(const std::string& v
         }
     }
     ::close(pipeEnds[0]);
-    if (timedOut) ::kill(child, SIGKILL);
+    if (timedOut) ::kill(-child, SIGKILL);
     int status = 0;
     while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
     }
+    // Whatever the command left running in its group goes too.
+    ::kill(-child, SIGKILL);
     if (timedOut || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return std::nullopt;
 
     std::string line = output.substr(0, output.find('\n'));

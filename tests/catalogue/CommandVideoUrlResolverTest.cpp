@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <signal.h>
+
 #include <fstream>
+#include <thread>
 
 #include "backends/desktop/CommandVideoUrlResolver.h"
 #include "tests/support/TempFolder.h"
@@ -70,6 +73,22 @@ TEST(CommandVideoUrlResolver, FailingSlowOrGarbledCommandsResolveNothing) {
     }
     CommandVideoUrlResolver missing((folder / "no-such-command").string(), 1s);
     EXPECT_EQ(missing.Resolve("vidA", 720), std::nullopt);
+}
+
+TEST(CommandVideoUrlResolver, WhatASlowCommandStartedEndsWithIt) {
+    testsupport::TempFolder folder;
+    const std::string pidFile = (folder / "pid").string();
+    CommandVideoUrlResolver resolver(
+        Script(folder, "starter", "sleep 30 &\necho $! > '" + pidFile + "'\nwait"), 300ms);
+    EXPECT_EQ(resolver.Resolve("vidA", 720), std::nullopt);
+    const pid_t sleeper = std::stoi(Read(pidFile));
+    // The killed process is gone once its new parent has reaped it.
+    bool gone = false;
+    for (int i = 0; i < 5000 && !gone; ++i) {
+        gone = ::kill(sleeper, 0) != 0;
+        if (!gone) std::this_thread::sleep_for(1ms);
+    }
+    EXPECT_TRUE(gone) << "the command's own child still runs";
 }
 
 }  // namespace
