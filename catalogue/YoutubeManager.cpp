@@ -6,6 +6,7 @@
 #include "catalogue/VideoRequests.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
+#include "platform/ImageDecoder.h"
 #include "platform/PictureTextures.h"
 #include "platform/PngCodec.h"
 #include "platform/VideoStreams.h"
@@ -197,31 +198,37 @@ void YoutubeManager::DownloadThumb(VideoData data, std::function<void(int)> call
     auto* http = engine().platform().Get<platform::HttpClient>();
     if (!http || data.Thumbnail.empty()) return;
     const std::string address = data.Thumbnail;
-    const auto id = http->Get(
-        address, kMaxThumbBytes, kThumbTimeout,
-        [this, weak = weak(), data = std::move(data),
-         callback = std::move(callback)](platform::HttpResponse answer) mutable {
-            if (!weak) return;
-            if (!answer.Ok()) {
-                engine::Debug::LogWarning("A thumbnail could not be downloaded: " +
-                                          (answer.error.empty()
-                                               ? "HTTP " + std::to_string(answer.status)
-                                               : answer.error));
-                return;
-            }
-            auto* codec = engine().platform().Get<platform::PngCodec>();
-            auto* textures = engine().platform().Get<platform::PictureTextures>();
-            const std::vector<std::uint8_t> bytes(answer.body.begin(), answer.body.end());
-            const auto picture = codec ? codec->Decode(bytes, kMaxThumbPixels) : std::nullopt;
-            if (!picture) {
-                engine::Debug::LogWarning("A thumbnail is no picture the app can show.");
-                return;
-            }
-            if (textures) data.Text2D = textures->Create(*picture);
-            _videoData.push_back(data);
-            ++_completed;
-            if (callback) callback(data.Index);
-        });
+    const auto id =
+        http->Get(address, kMaxThumbBytes, kThumbTimeout,
+                  [this, weak = weak(), data = std::move(data),
+                   callback = std::move(callback)](platform::HttpResponse answer) mutable {
+                      if (!weak) return;
+                      if (!answer.Ok()) {
+                          engine::Debug::LogWarning("A thumbnail could not be downloaded: " +
+                                                    (answer.error.empty()
+                                                         ? "HTTP " + std::to_string(answer.status)
+                                                         : answer.error));
+                          return;
+                      }
+                      auto& services = engine().platform();
+                      auto* textures = services.Get<platform::PictureTextures>();
+                      const std::vector<std::uint8_t> bytes(answer.body.begin(), answer.body.end());
+                      // The service's thumbnails are JPEG; a platform without a decoder for them
+                      // still reads PNG.
+                      std::optional<platform::Picture> picture;
+                      if (auto* decoder = services.Get<platform::ImageDecoder>())
+                          picture = decoder->Decode(bytes, kMaxThumbPixels);
+                      else if (auto* codec = services.Get<platform::PngCodec>())
+                          picture = codec->Decode(bytes, kMaxThumbPixels);
+                      if (!picture) {
+                          engine::Debug::LogWarning("A thumbnail is no picture the app can show.");
+                          return;
+                      }
+                      if (textures) data.Text2D = textures->Create(*picture);
+                      _videoData.push_back(data);
+                      ++_completed;
+                      if (callback) callback(data.Index);
+                  });
     thumbRequests_.push_back(id);
 }
 

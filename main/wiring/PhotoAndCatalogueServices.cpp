@@ -10,6 +10,7 @@
 #include "backends/headless/FakeCameras.h"
 #include "backends/headless/FixedPhotoFolders.h"
 #include "backends/sdl/FfmpegVideoStreams.h"
+#include "backends/sdl/SdlImageDecoder.h"
 #include "backends/sdl/SdlPictureTextures.h"
 #include "engine/Engine.h"
 
@@ -39,6 +40,7 @@ backends::SdlPictureTextures& ProvidePhotoAndCatalogueServices(engine::Engine& e
     services.Emplace<platform::PngCodec, backends::LibpngCodec>();
     services.Emplace<platform::HttpClient, backends::CurlHttpClient>(engine.mainThread());
     services.Emplace<platform::VideoStreams, backends::FfmpegVideoStreams>();
+    services.Emplace<platform::ImageDecoder, backends::SdlImageDecoder>();
     services.Emplace<platform::VideoUrlResolver, backends::CommandVideoUrlResolver>(
         engine.settings().GetString(kVideoResolverCommandSetting), kResolverTimeLimit);
     return services.Emplace<platform::PictureTextures, backends::SdlPictureTextures>();
