@@ -52,6 +52,28 @@ TEST(PhotoboothCamera, TheRearCameraRunsInCameraModeAndTakingAPhotoFreezesItForS
     EXPECT_FALSE(booth.app.engine.Find("CameraModePanel"));
 }
 
+TEST(PhotoboothCamera, SwappingStartsTheOtherCameraAndLeavesTheFirstRunning) {
+    Booth booth({{"Rear", false}, {"Front", true}});
+    booth.Open();
+    auto* camera = booth.app.engine.FindObjectOfType<kelvan::PhoneCamera>();
+    platform::CameraFeed* rear = camera->selectedCam;
+    EXPECT_EQ(rear, camera->backCam.get());
+    ASSERT_TRUE(booth.app.ui.Click("SwapCameraButton").ok());
+    EXPECT_TRUE(camera->isFrontCameraSelected);
+    EXPECT_EQ(camera->selectedCam, camera->frontCam.get());
+    EXPECT_TRUE(camera->selectedCam->IsPlaying());
+    EXPECT_TRUE(rear->IsPlaying()) << "the other feed is not stopped";
+    camera->SwapCameraFrontBack();
+    EXPECT_FALSE(camera->isFrontCameraSelected);
+}
+
+TEST(PhotoboothCamera, ACameraWithoutAControllerSaysSo) {
+    testsupport::LogLines log;
+    Booth booth;
+    booth.app.engine.CreateObject("Camera").AddComponent<kelvan::PhoneCamera>();
+    EXPECT_EQ(log.Count("Error: No PhotoboothController found"), 1u);
+}
+
 TEST(PhotoboothCamera, WithoutACameraTheBoothSaysSoAndStillSavesStickerPhotos) {
     testsupport::LogLines log;
     Booth booth(std::vector<platform::CameraDevice>{});
