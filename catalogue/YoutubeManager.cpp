@@ -55,8 +55,8 @@ void YoutubeManager::OnDestroy() {
 }
 
 void YoutubeManager::JoinWorkers() {
-    for (std::thread& worker : workers_)
-        if (worker.joinable()) worker.join();
+    for (Worker& worker : workers_)
+        if (worker.thread.joinable()) worker.thread.join();
     workers_.clear();
 }
 
@@ -263,13 +263,22 @@ void YoutubeManager::StartVideo(const std::string& videoId) {
     waitingForVideo_ = true;
     framesBeforePlay_ = -1;
     const int resolution = static_cast<int>(_videoQuality);
-    workers_.emplace_back([this, resolver, worker, videoId, resolution] {
+    // Workers that have answered are joined here; one still waiting on its resolver runs on.
+    std::erase_if(workers_, [](Worker& w) {
+        if (!w.done->load()) return false;
+        w.thread.join();
+        return true;
+    });
+    auto done = std::make_shared<std::atomic<bool>>(false);
+    std::thread thread([this, resolver, worker, videoId, resolution, done] {
         std::optional<std::string> address =
             resolver ? resolver->Resolve(videoId, resolution) : std::nullopt;
         std::lock_guard lock(_lock);
+        *done = true;
         if (_loadingThread != worker) return;  // cancelled or replaced
         _loadedVideo = address ? std::move(*address) : std::string();
     });
+    workers_.push_back({std::move(thread), std::move(done)});
 }
 
 void YoutubeManager::CancelVideo() {

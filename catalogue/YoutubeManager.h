@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -95,7 +96,11 @@ class YoutubeManager : public Corvax::Utils::SingletonComponent<YoutubeManager> 
     unsigned long long _loadingThread = 0;  // the current worker; 0 none
     unsigned long long nextWorker_ = 0;
     std::optional<std::string> _loadedVideo;
-    std::vector<std::thread> workers_;
+    struct Worker {
+        std::thread thread;
+        std::shared_ptr<std::atomic<bool>> done;
+    };
+    std::vector<Worker> workers_;
     bool waitingForVideo_ = false;
     int framesBeforePlay_ = -1;
 };

@@ -2,6 +2,7 @@
 
 #include <curl/curl.h>
 
+#include <algorithm>
 #include <set>
 #include <vector>
 
@@ -68,11 +69,15 @@ platform::HttpResponse Fetch(const std::string& url, std::size_t maxBytes,
 }  // namespace
 
 struct CurlHttpClient::Shared {
+    struct Worker {
+        std::thread thread;
+        std::shared_ptr<std::atomic<bool>> done;
+    };
     explicit Shared(engine::MainThreadQueue& queue) : mainThread(queue) {}
     engine::MainThreadQueue& mainThread;
     std::mutex mutex;
     std::set<RequestId> live;
-    std::vector<std::thread> threads;
+    std::vector<Worker> workers;
     RequestId next = 1;
     bool closing = false;
 };
@@ -91,37 +96,48 @@ CurlHttpClient::CurlHttpClient(engine::MainThreadQueue& mainThread)
 }
 
 CurlHttpClient::~CurlHttpClient() {
-    std::vector<std::thread> threads;
+    std::vector<Shared::Worker> workers;
     {
         std::lock_guard lock(shared_->mutex);
         shared_->closing = true;
         shared_->live.clear();
-        threads.swap(shared_->threads);
+        workers.swap(shared_->workers);
     }
     // Each transfer ends by its own time limit.
-    for (std::thread& thread : threads)
-        thread.join();
+    for (Shared::Worker& worker : workers)
+        worker.thread.join();
 }
 
 CurlHttpClient::RequestId CurlHttpClient::Get(const std::string& url, std::size_t maxBytes,
                                               std::chrono::milliseconds timeout, Done done) {
     std::lock_guard lock(shared_->mutex);
+    // Threads whose transfer is over are joined here, so a long session keeps no pile of them.
+    // A thread marks itself over under the lock, just before it lets go of it and ends.
+    std::erase_if(shared_->workers, [](Shared::Worker& worker) {
+        if (!worker.done->load()) return false;
+        worker.thread.join();
+        return true;
+    });
     const RequestId id = shared_->next++;
     shared_->live.insert(id);
-    shared_->threads.emplace_back(
-        [shared = shared_, id, url, maxBytes, timeout, done = std::move(done)]() mutable {
-            platform::HttpResponse response = Fetch(url, maxBytes, timeout);
-            std::lock_guard lock(shared->mutex);
-            if (shared->closing || !shared->live.contains(id)) return;
-            shared->mainThread.Post(
-                [shared, id, done = std::move(done), response = std::move(response)]() mutable {
-                    {
-                        std::lock_guard lock(shared->mutex);
-                        if (!shared->live.erase(id)) return;
-                    }
-                    done(std::move(response));
-                });
-        });
+    Shared::Worker worker;
+    worker.done = std::make_shared<std::atomic<bool>>(false);
+    worker.thread = std::thread([shared = shared_, id, url, maxBytes, timeout, over = worker.done,
+                                 done = std::move(done)]() mutable {
+        platform::HttpResponse response = Fetch(url, maxBytes, timeout);
+        std::lock_guard lock(shared->mutex);
+        *over = true;
+        if (shared->closing || !shared->live.contains(id)) return;
+        shared->mainThread.Post(
+            [shared, id, done = std::move(done), response = std::move(response)]() mutable {
+                {
+                    std::lock_guard lock(shared->mutex);
+                    if (!shared->live.erase(id)) return;
+                }
+                done(std::move(response));
+            });
+    });
+    shared_->workers.push_back(std::move(worker));
     return id;
 }
 
