@@ -46,6 +46,7 @@ std::string AppUsage() {
            "                  [--scenario FILE --screenshot OUT.png --screenshot-toy OUT.png] "
            "[...]\n"
            "       kelvan-app [--show-core-services | --show-age-verification] [...]\n";
+    "       kelvan-app [--start-scene NAME] [...]\n";
 }
 
 engine::Result<AppOptions> ParseAppOptions(const std::vector<std::string>& args) {
@@ -114,6 +115,8 @@ engine::Result<AppOptions> ParseAppOptions(const std::vector<std::string>& args)
             o.toyWindow = false;
         } else if (a == "--ball-debug") {
             o.ballDebug = true;
+        } else if (a == "--start-scene") {
+            KELVAN_TRY(text(o.startScene, "a scene name, e.g. PhotoboothScene"));
         } else if (a == "--screenshot-toy") {
             KELVAN_TRY(text(o.screenshotToy, "a file"));
         } else if (a == "--show-core-services" || a == "--show-age-verification") {

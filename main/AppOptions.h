@@ -40,6 +40,9 @@ struct AppOptions {
     enum class CoreScreens { None, Services, AgeVerification };
     CoreScreens showCoreScreens =
         CoreScreens::None;  // --show-core-services, --show-age-verification
+    // --start-scene NAME: the scene the app opens with instead of the starting scene, for
+    // reaching a screen directly (the photo booth, the video catalogue); empty: the usual start.
+    std::string startScene;
 };
 
 // Reads the arguments after the program name; on a bad one, the message to show as its error.

@@ -4,6 +4,7 @@
 #include "app/SceneNames.h"
 #include "app/SplashScene.h"
 #include "app/StartingScene.h"
+#include "catalogue/VideoCatalogueScene.h"
 #include "console/MainMenuTestAppScene.h"
 #include "console/TestScenes.h"
 #include "core/screens/CoreCanvases.h"
@@ -15,6 +16,7 @@
 #include "menus/MainMenuScene.h"
 #include "menus/PlayMenuScene.h"
 #include "pairing/PairingScene.h"
+#include "photobooth/PhotoboothScene.h"
 #include "settings/SettingsScene.h"
 #include "underhood/UnderTheHoodScene.h"
 #include "video/IntroVideoScene.h"
@@ -41,6 +43,8 @@ void RegisterAppScenes(engine::Engine& engine) {
     engine.RegisterScene(std::string(SceneNames::HotAndColdScene), &BuildHotAndColdScene);
     engine.RegisterScene(std::string(SceneNames::SettingsScene), &BuildSettingsScene);
     Corvax::Core::RegisterCoreCanvases(engine);
+    engine.RegisterScene(std::string(SceneNames::PhotoboothScene), &BuildPhotoboothScene);
+    engine.RegisterScene(std::string(VideoCatalogueSceneName), &BuildVideoCatalogueScene);
 }
 
 }  // namespace kelvan

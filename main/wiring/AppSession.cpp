@@ -17,14 +17,17 @@
 #include "backends/sdl/FfmpegVideoPlayerFactory.h"
 #include "backends/sdl/SdlAudioOutput.h"
 #include "core/exceptions/ExceptionHandlingService.h"
+#include "engine/Log.h"
 #include "main/AppOptions.h"
 #include "main/kit/HeadlessPlatform.h"
 #include "main/wiring/AppScenes.h"
 #include "main/wiring/BluezScenarioWorld.h"
 #include "main/wiring/CoreScreensOnStart.h"
 #include "main/wiring/DeviceLogTrace.h"
+#include "main/wiring/PhotoAndCatalogueServices.h"
 #include "main/wiring/RealtimePacer.h"
 #include "main/wiring/SimScenarioWorld.h"
+#include "main/wiring/StartSceneOpener.h"
 #include "main/wiring/ToyMotionTrace.h"
 #include "main/wiring/TraceObservers.h"
 #include "main/wiring/TracingAnalyticsClient.h"
@@ -120,7 +123,15 @@ AppSession::AppSession(const AppOptions& options, std::ostream& trace, Media med
     if (options.ballDebug) BallGamesDebug::SetForThisRun(engine_, true);
     RegisterAppScenes(engine_);
     ShowCoreScreensOnStart(engine_, options.showCoreScreens);
-    engine_.LoadScene("StartingScene");
+    if (!options.startScene.empty() && !engine_.HasScene(options.startScene))
+        engine::Debug::LogWarning("There is no scene " + options.startScene.substr(0, 64) +
+                                  "; starting as usual.");
+    if (!options.startScene.empty() && engine_.HasScene(options.startScene)) {
+        RegisterStartSceneOpener(engine_, options.startScene);
+        engine_.LoadScene(kStartSceneOpener);
+    } else {
+        engine_.LoadScene("StartingScene");
+    }
 }
 
 void AppSession::SetLayOut(std::function<void()> layOut) {
@@ -151,6 +162,7 @@ void AppSession::ProvideDesktopServices(const fs::path& dataDir, Media media, Op
         [this](std::string_view name, const platform::AnalyticsAttributes& attributes) {
             if (observers_) observers_->AnalyticsEvent(name, attributes);
         });
+    pictures_ = &ProvidePhotoAndCatalogueServices(engine_, dataDir, who == Operator::Person);
     if (who == Operator::Person)
         engine_.platform().Emplace<platform::Permissions, backends::DesktopPermissions>();
     std::unique_ptr<platform::Browser> browser;

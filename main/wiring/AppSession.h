@@ -16,6 +16,7 @@ namespace backends {
 class DesktopAnalyticsClient;
 class FfmpegVideoPlayerFactory;
 class FixedLengthVideoPlayerFactory;
+class SdlPictureTextures;
 }  // namespace backends
 namespace platform {
 class BleCentral;
@@ -72,6 +73,9 @@ class AppSession {
         return recordedVideos_;
     }
 
+    // The pictures made at run time (camera frames, photos, thumbnails) that images show.
+    backends::SdlPictureTextures* pictures() const { return pictures_; }
+
   private:
     // The settings file, and what the desktop serves instead of the headless services: played
     // sound and videos, the analytics client, its permissions and browser for a person.
@@ -94,6 +98,7 @@ class AppSession {
     backends::DesktopAnalyticsClient* uploader_ = nullptr;
     const backends::FfmpegVideoPlayerFactory* playedVideos_ = nullptr;
     const backends::FixedLengthVideoPlayerFactory* recordedVideos_ = nullptr;
+    backends::SdlPictureTextures* pictures_ = nullptr;
 };
 
 }  // namespace kelvan

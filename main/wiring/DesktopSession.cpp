@@ -7,6 +7,7 @@
 
 #include "backends/sdl/Screenshot.h"
 #include "backends/sdl/SdlApp.h"
+#include "backends/sdl/SdlPictureTextures.h"
 #include "backends/sdl/SdlRenderer.h"
 #include "backends/sdl/SdlVideoTextures.h"
 #include "backends/sdl/SdlWindow.h"
@@ -118,12 +119,16 @@ void DesktopSession::RunUntilClosed() {
         hooks.onEvent = [this](SDL_Event& event) { return toyWindow_->HandleEvent(event); };
         hooks.afterFrame = [this] { toyWindow_->Draw(); };
     }
-    if (videoTextures_) {
-        hooks.externalTextures = [this](std::uint64_t id) { return videoTextures_->Texture(id); };
-        hooks.externalTextureVersions = [this](std::uint64_t id) {
-            return videoTextures_->Version(id);
-        };
-    }
+    backends::SdlPictureTextures* pictures = session_->pictures();
+    SDL_Renderer* renderer = window_->renderer();
+    hooks.externalTextures = [this, pictures, renderer](std::uint64_t id) -> SDL_Texture* {
+        if (pictures && pictures->Owns(id)) return pictures->Texture(renderer, id);
+        return videoTextures_ ? videoTextures_->Texture(id) : nullptr;
+    };
+    hooks.externalTextureVersions = [this, pictures](std::uint64_t id) -> std::int64_t {
+        if (pictures && pictures->Owns(id)) return pictures->Version(id);
+        return videoTextures_ ? videoTextures_->Version(id) : -1;
+    };
     backends::RunSdlApp(session_->engine(), *window_, hooks);
     // Closing the window leaves the app, which a phone always pauses first: the analytics
     // session closes with its time events.
@@ -144,8 +149,11 @@ int DesktopSession::RunScenario(const std::vector<scenario::Step>& steps, std::o
     session_->SetLayOut({});
     // The scenario's videos only kept time; the picture shows their frames of that time.
     const auto stills = RecordedVideoStills(*session_, window_->renderer());
-    if (stills)
-        renderer.SetExternalTextures([&stills](std::uint64_t id) { return stills->Texture(id); });
+    backends::SdlPictureTextures* pictures = session_->pictures();
+    renderer.SetExternalTextures([&stills, pictures, this](std::uint64_t id) -> SDL_Texture* {
+        if (pictures && pictures->Owns(id)) return pictures->Texture(window_->renderer(), id);
+        return stills ? stills->Texture(id) : nullptr;
+    });
     window_->SyncScreen(session_->engine());
     renderer.Draw(session_->engine());
     // The picture's own error went to the device log, which reaches standard error too.

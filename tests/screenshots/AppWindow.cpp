@@ -7,6 +7,7 @@
 #include <variant>
 
 #include "backends/sdl/Screenshot.h"
+#include "backends/sdl/SdlPictureTextures.h"
 #include "engine/GameObject.h"
 #include "main/AppOptions.h"
 #include "main/wiring/RecordedVideoStills.h"
@@ -30,9 +31,11 @@ std::unique_ptr<backends::SdlWindow> OpenWindow(int width, int height) {
 
 kelvan::AppOptions OptionsFor(const backends::SdlWindow& window,
                               const std::filesystem::path& dataDir,
-                              kelvan::AppOptions::CoreScreens coreScreens) {
+                              kelvan::AppOptions::CoreScreens coreScreens,
+                              const std::string& startScene) {
     kelvan::AppOptions options;
     options.showCoreScreens = coreScreens;
+    options.startScene = startScene;
     options.dataDir = dataDir.string();
     window.SizeInPixels(options.screenWidth, options.screenHeight);
     options.windowWidth = options.screenWidth;
@@ -43,25 +46,34 @@ kelvan::AppOptions OptionsFor(const backends::SdlWindow& window,
 }  // namespace
 
 AppWindow::AppWindow(int width, int height, const std::filesystem::path& dataDir, Media media,
-                     kelvan::AppOptions::CoreScreens coreScreens)
+                     kelvan::AppOptions::CoreScreens coreScreens, const std::string& startScene)
     : width_(width),
       height_(height),
       window_(OpenWindow(width, height)),
       renderer_(window_->renderer()),
-      session_(std::make_unique<kelvan::AppSession>(OptionsFor(*window_, dataDir, coreScreens),
-                                                    trace_, media)) {
+      session_(std::make_unique<kelvan::AppSession>(
+          OptionsFor(*window_, dataDir, coreScreens, startScene), trace_, media)) {
     window_->SizeInPixels(width_, height_);
     // A step that presses a link, or asks for every frame drawn, draws as the window would.
     session_->SetLayOut([this] { Draw(); });
-    if (const auto* videos = session_->playedVideos()) {
+    if (const auto* videos = session_->playedVideos())
         videoTextures_ = std::make_unique<backends::SdlVideoTextures>(window_->renderer(), *videos);
-        renderer_.SetExternalTextures(
-            [this](std::uint64_t id) { return videoTextures_->Texture(id); },
-            [this](std::uint64_t id) { return videoTextures_->Version(id); });
-    } else if ((stills_ = kelvan::RecordedVideoStills(*session_, window_->renderer()))) {
-        renderer_.SetExternalTextures([this](std::uint64_t id) { return stills_->Texture(id); },
-                                      [this](std::uint64_t id) { return stills_->Version(id); });
-    }
+    else
+        stills_ = kelvan::RecordedVideoStills(*session_, window_->renderer());
+    // The run-time pictures (camera frames, photos) first, then the videos'.
+    renderer_.SetExternalTextures(
+        [this](std::uint64_t id) -> SDL_Texture* {
+            if (auto* pictures = session_->pictures(); pictures && pictures->Owns(id))
+                return pictures->Texture(window_->renderer(), id);
+            if (videoTextures_) return videoTextures_->Texture(id);
+            return stills_ ? stills_->Texture(id) : nullptr;
+        },
+        [this](std::uint64_t id) -> std::int64_t {
+            if (auto* pictures = session_->pictures(); pictures && pictures->Owns(id))
+                return pictures->Version(id);
+            if (videoTextures_) return videoTextures_->Version(id);
+            return stills_ ? stills_->Version(id) : -1;
+        });
 }
 
 // The video textures go first, then the session, then the window and renderer it was drawn

@@ -31,9 +31,11 @@ class AppWindow {
   public:
     using Media = kelvan::AppSession::Media;
 
+    // startScene: the scene to open with instead of the starting scene (--start-scene).
     AppWindow(int width, int height, const std::filesystem::path& dataDir,
               Media media = Media::Recorded,
-              kelvan::AppOptions::CoreScreens coreScreens = kelvan::AppOptions::CoreScreens::None);
+              kelvan::AppOptions::CoreScreens coreScreens = kelvan::AppOptions::CoreScreens::None,
+              const std::string& startScene = {});
     ~AppWindow();
     AppWindow(const AppWindow&) = delete;
     AppWindow& operator=(const AppWindow&) = delete;

@@ -750,6 +750,58 @@ std::vector<ScreenState> MakeStates() {
                           false,
                           Screens::AgeVerification});
     }
+    // ---- The photo booth and the video catalogue, opened as the test menu opens them. Scenario
+    // runs have a test camera, whose picture shows in the photo.
+    const std::string kBooth = R"({"until": "scene", "scene": "PhotoboothScene", "timeout": 5}
+{"wait": 0.5}
+)";
+    const std::string kBoothSticker = kBooth + R"({"click": "TakePhotoButton"}
+{"wait": 0.5}
+)";
+    states.push_back({"PhotoboothCamera",
+                      kBooth,
+                      {"photoImage", "TakePhotoButton", "SwapCameraButton", "GalleryButton",
+                       "PhotoboothCanvas/BackButton", "PhotoboothCanvas/Title"},
+                      {"StickerModePanel", "GalleryModePanel", "NoCameraText"},
+                      false,
+                      nullptr,
+                      false,
+                      kelvan::AppOptions::CoreScreens::None,
+                      "PhotoboothScene"});
+    states.push_back({"PhotoboothStickers",
+                      kBoothSticker,
+                      {"photoImage", "Well_Sticker_Robot", "Well_Sticker_Heart", "SaveButton",
+                       "RetakeButton", "PhotoboothCanvas/BackButton"},
+                      {"CameraModePanel", "GalleryModePanel"},
+                      false,
+                      nullptr,
+                      false,
+                      kelvan::AppOptions::CoreScreens::None,
+                      "PhotoboothScene"});
+    states.push_back({"PhotoboothGallery",
+                      kBoothSticker + R"({"click": "SaveButton"}
+{"wait": 0.5}
+)",
+                      {"GalleryThumbnail", "GallerySelectToggle", "TrashButton", "CameraButton",
+                       "PhotoboothCanvas/BackButton"},
+                      {"photoImage", "CameraModePanel", "StickerModePanel", "PhotoSelectToggle"},
+                      false,
+                      nullptr,
+                      false,
+                      kelvan::AppOptions::CoreScreens::None,
+                      "PhotoboothScene"});
+    states.push_back(
+        {"CatalogueNotSetUp",
+         R"({"until": "scene", "scene": "VideoCatalogueScene", "timeout": 5}
+{"wait": 0.5}
+)",
+         {"NotSetUpStatus", "VideoCatalogueCanvas/BackButton", "VideoCatalogueCanvas/Title"},
+         {"LoadingStatus", "FailedStatus", "ResolvingStatus"},
+         false,
+         nullptr,
+         false,
+         kelvan::AppOptions::CoreScreens::None,
+         "VideoCatalogueScene"});
     return states;
 }
 

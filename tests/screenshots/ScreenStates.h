@@ -25,6 +25,9 @@ struct ScreenState {
     bool alsoFourByThree = false;
     // The core library's screens shown over the app from its start.
     kelvan::AppOptions::CoreScreens coreScreens = kelvan::AppOptions::CoreScreens::None;
+    // The scene the app opens with (--start-scene), for screens reached from the test menu;
+    // empty: the usual start.
+    std::string startScene{};
 };
 
 // Test output names a state by its name.

@@ -159,7 +159,7 @@ class ScreenStateTest : public ::testing::TestWithParam<std::tuple<ScreenState, 
 TEST_P(ScreenStateTest, DrawsItsObjectsInPlaceWithTextsInsideAndNothingMissing) {
     testsupport::TempFolder dataDir;
     AppWindow app(size().width, size().height, dataDir.Path(), AppWindow::Media::Recorded,
-                  state().coreScreens);
+                  state().coreScreens, state().startScene);
     ASSERT_EQ(app.width(), size().width);
     ASSERT_EQ(app.height(), size().height);
     const std::string failed = app.Run(state().scenario);
