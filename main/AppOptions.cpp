@@ -45,8 +45,8 @@ std::string AppUsage() {
            "       kelvan-app [--window WxH] [--fullscreen] [--no-toy-window] [--ball-debug]\n"
            "                  [--scenario FILE --screenshot OUT.png --screenshot-toy OUT.png] "
            "[...]\n"
-           "       kelvan-app [--show-core-services | --show-age-verification] [...]\n";
-    "       kelvan-app [--start-scene NAME] [...]\n";
+           "       kelvan-app [--show-core-services | --show-age-verification] [...]\n"
+           "       kelvan-app [--start-scene NAME] [...]\n";
 }
 
 engine::Result<AppOptions> ParseAppOptions(const std::vector<std::string>& args) {

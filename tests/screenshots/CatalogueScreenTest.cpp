@@ -51,7 +51,8 @@ TEST(CatalogueScreen, ListsThePlaylistAsCardsWithTheirThumbnailsAndTitles) {
         settings.SetString(kelvan::YoutubeManager::PLAYLIST_SETTING, "PL1");
         ASSERT_TRUE(settings.Save());
     }
-    AppWindow app(1280, 720, data.Path(), AppWindow::Media::Recorded, "VideoCatalogueScene");
+    AppWindow app(1280, 720, data.Path(), AppWindow::Media::Recorded,
+                  kelvan::AppOptions::CoreScreens::None, "VideoCatalogueScene");
     kelvan::VideoCatalogueController* controller = nullptr;
     // The answers come from the server's thread: frames run with a moment between them.
     for (int i = 0; i < 5000; ++i) {
