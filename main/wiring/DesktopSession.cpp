@@ -7,6 +7,7 @@
 
 #include "backends/sdl/Screenshot.h"
 #include "backends/sdl/SdlApp.h"
+#include "backends/sdl/SdlDrivingControls.h"
 #include "backends/sdl/SdlRenderer.h"
 #include "backends/sdl/SdlVideoTextures.h"
 #include "backends/sdl/SdlWindow.h"
@@ -114,6 +115,10 @@ DesktopSession::~DesktopSession() {
 
 void DesktopSession::RunUntilClosed() {
     backends::SdlAppHooks hooks;
+    // A person at the window may drive with the keys or a game controller.
+    hooks.driving = &session_->engine()
+                         .platform()
+                         .Emplace<platform::DrivingControls, backends::SdlDrivingControls>();
     if (toyWindow_) {
         hooks.onEvent = [this](SDL_Event& event) { return toyWindow_->HandleEvent(event); };
         hooks.afterFrame = [this] { toyWindow_->Draw(); };
@@ -125,6 +130,7 @@ void DesktopSession::RunUntilClosed() {
         };
     }
     backends::RunSdlApp(session_->engine(), *window_, hooks);
+    session_->engine().platform().Remove<platform::DrivingControls>();
     // Closing the window leaves the app, which a phone always pauses first: the analytics
     // session closes with its time events.
     session_->engine().SetPaused(true);
