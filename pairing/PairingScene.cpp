@@ -6,10 +6,12 @@
 #include "app/Loader.h"
 #include "app/SceneKit.h"
 #include "audio/PlayClip.h"
+#include "doctor/LinkWitness.h"
 #include "engine/Engine.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "pairing/DoctorPopup.h"
 #include "pairing/PairingSceneController.h"
 #include "pairing/SearchingPopupController.h"
 #include "toylink/AndroidPlugin.h"
@@ -193,6 +195,17 @@ void BuildParentalGatePopup(engine::GameObject& canvas, PairingSceneController& 
     c.parentalGatePopup = popup.weak();
 }
 
+// The connection doctor, reached through a "Why?" control beside the not-detected and
+// disconnected popups' own buttons.
+void AddDoctor(engine::GameObject& canvas, PairingSceneController& c) {
+    doctor::LinkWitness::Of(canvas.engine());
+    WhyControlController& why = BuildWhyControls(canvas);
+    DoctorPopupController& doctor = BuildDoctorPopup(canvas);
+    // Below the two rows of buttons; beside the one button.
+    AddWhyControl(why, c.toyNotDetectedPopup, {0, -395}, doctor);
+    AddWhyControl(why, c.toyDisconnectedPopup, {480, -290}, doctor);
+}
+
 }  // namespace
 
 void BuildPairingScene(engine::Engine& engine) {
@@ -209,6 +222,7 @@ void BuildPairingScene(engine::Engine& engine) {
     BuildBluetoothOffPopup(canvas, controller);
     BuildSearchingPopups(canvas, controller);
     BuildResultPopups(canvas, controller);
+    AddDoctor(canvas, controller);
     BuildParentalGatePopup(canvas, controller);
 }
 

@@ -107,7 +107,7 @@ Step ParseFaults(const json& o) {
     const auto& f = o.at("faults");
     if (!f.is_object()) throw Bad{"\"faults\" must be an object"};
     OnlyKeys(f, {"drop", "duplicate", "truncate", "disconnect_every", "write_fail", "delay",
-                 "delay_seconds"});
+                 "delay_seconds", "connect_fail"});
     Step s;
     s.kind = Step::Kind::Faults;
     if (f.contains("drop")) s.faults.drop = Number(f, "drop", 0, 1);
@@ -118,6 +118,7 @@ Step ParseFaults(const json& o) {
     if (f.contains("write_fail")) s.faults.writeFail = Number(f, "write_fail", 0, 1);
     if (f.contains("delay")) s.faults.delay = Number(f, "delay", 0, 1);
     if (f.contains("delay_seconds")) s.faults.delaySeconds = Number(f, "delay_seconds", 0, 60);
+    if (f.contains("connect_fail")) s.faults.connectFail = Number(f, "connect_fail", 0, 1);
     return s;
 }
 

@@ -120,6 +120,11 @@ std::string Radio::Add(Peripheral device) {
     return devices_.back().address;
 }
 
+void Radio::SetRssi(std::string_view address, int rssi) {
+    for (Peripheral& device : devices_)
+        if (device.address == address) device.rssi = rssi;
+}
+
 void Radio::Remove(std::string_view address) {
     std::erase_if(devices_, [&](const Peripheral& d) { return !d.isToy && d.address == address; });
 }

@@ -55,6 +55,8 @@ class Radio {
     // Brings a device into range; returns its address.
     std::string AddTestDevice(TestDevice kind);
     std::string Add(Peripheral device);
+    // The signal strength the phone hears from a device, in dBm.
+    void SetRssi(std::string_view address, int rssi);
     // Takes a device out of range; the toy stays.
     void Remove(std::string_view address);
 

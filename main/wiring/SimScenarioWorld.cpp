@@ -46,6 +46,7 @@ engine::Result<> SimScenarioWorld::Faults(const scenario::FaultRates& rates) {
     settings.writeFailureProbability = rates.writeFail;
     settings.delayProbability = rates.delay;
     settings.delaySeconds = rates.delaySeconds;
+    settings.connectFailureProbability = rates.connectFail;
     world_->ConfigureFaults(settings);
     return {};
 }
