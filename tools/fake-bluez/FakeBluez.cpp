@@ -234,8 +234,10 @@ void FakeBluez::Export(Device& device) {
         std::replace(alias.begin(), alias.end(), ':', '-');
         return alias;
     });
-    o.registerProperty("RSSI").onInterface(kDeviceInterface).withGetter([d] {
-        return static_cast<std::int16_t>(d->peripheral.rssi);
+    o.registerProperty("RSSI").onInterface(kDeviceInterface).withGetter([this, d] {
+        // The signal as the air has it now, which the control may change.
+        const sim::Peripheral* now = world_->radio().Find(d->peripheral.address);
+        return static_cast<std::int16_t>(now ? now->rssi : d->peripheral.rssi);
     });
     o.registerProperty("UUIDs").onInterface(kDeviceInterface).withGetter([d] {
         return d->peripheral.advertisedServices;
