@@ -44,7 +44,8 @@ std::string AppUsage() {
            "                  [--seed N] [--screen WxH@DPI] [--adapter NAME] [--realtime]\n"
            "       kelvan-app [--window WxH] [--fullscreen] [--no-toy-window]\n"
            "                  [--scenario FILE --screenshot OUT.png --screenshot-toy OUT.png] "
-           "[...]\n";
+           "[...]\n"
+           "       kelvan-app --doctor [--toy sim|bluez] [--adapter NAME] [--lang LANGUAGE]\n";
 }
 
 engine::Result<AppOptions> ParseAppOptions(const std::vector<std::string>& args) {
@@ -67,6 +68,8 @@ engine::Result<AppOptions> ParseAppOptions(const std::vector<std::string>& args)
         std::string v;
         if (a == "-h" || a == "--help") {
             o.help = true;
+        } else if (a == "--doctor") {
+            o.doctor = true;
         } else if (a == "--headless") {
             o.headless = true;
         } else if (a == "--scenario") {

@@ -12,6 +12,7 @@ namespace kelvan {
 // What kelvan-app was asked to do, read from its command line.
 struct AppOptions {
     bool help = false;
+    bool doctor = false;  // --doctor: check the way to the toy and say why it is not there
     bool headless = false;
     std::string scenario;              // --scenario FILE
     std::string trace;                 // --trace OUT ("-": standard output)

@@ -10,6 +10,7 @@
 #include "engine/Log.h"
 #include "main/AppOptions.h"
 #include "main/wiring/DesktopSession.h"
+#include "main/wiring/DoctorCommand.h"
 #include "main/wiring/HeadlessApp.h"
 
 namespace {
@@ -47,6 +48,7 @@ int main(int argc, char** argv) {
     const bool everything = echo && std::string_view(echo) == "1";
     engine::Debug::SetEcho(stderr,
                            everything ? engine::LogLevel::Information : engine::LogLevel::Warning);
+    if (options.doctor) return kelvan::RunDoctor(options, std::cout);
     if (!options.headless) return kelvan::RunDesktop(options, std::cerr);
     return kelvan::RunHeadless(options, std::cerr);
 }

@@ -1,8 +1,10 @@
 // The connection doctor's BlueZ probe against the fake BlueZ: each cause the platform can
 // tell, read from the bus, the adapter, the radio kill switch and the devices seen.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -139,6 +141,46 @@ TEST(DoctorOverBluez, ReadsTheKillSwitchOfBluetoothOnly) {
     EXPECT_TRUE(backends::BluetoothBlocked(RfkillFolder(true).path()));
     EXPECT_TRUE(backends::BluetoothBlocked(RfkillFolder(false, true).path()));
     EXPECT_FALSE(backends::BluetoothBlocked("/nonexistent/rfkill"));
+}
+
+}  // namespace
+}  // namespace blueztest
+
+namespace blueztest {
+namespace {
+
+struct DoctorRun {
+    int status = -1;
+    std::string out;
+};
+
+// kelvan-app --doctor against the fake BlueZ, its standard output and exit status.
+DoctorRun RunDoctor(const std::string& fakeArgs, const std::string& appArgs) {
+    testsupport::TempFolder folder;
+    const std::string out = (folder / "out").string();
+    const std::string command = std::string("KELVAN_FAKE_BLUEZ='") + KELVAN_FAKE_BLUEZ_PATH +
+                                "' '" + KELVAN_WITH_FAKE_BLUEZ + "' " + fakeArgs + " '" +
+                                KELVAN_APP_PATH + "' --doctor --toy bluez " + appArgs + " > " +
+                                out + " 2>/dev/null";
+    DoctorRun run;
+    const int raw = std::system(command.c_str());
+    if (WIFEXITED(raw)) run.status = WEXITSTATUS(raw);
+    std::ifstream in(out);
+    run.out.assign(std::istreambuf_iterator<char>(in), {});
+    return run;
+}
+
+TEST(DoctorCommand, ExitsZeroWhenTheToyAnswersAndSaysWhyNotOtherwise) {
+    const DoctorRun answers = RunDoctor("", "");
+    EXPECT_EQ(answers.status, 0) << answers.out;
+    EXPECT_NE(answers.out.find("Toy answered:              yes"), std::string::npos) << answers.out;
+    EXPECT_NE(answers.out.find("Kelvan is connected and answering."), std::string::npos)
+        << answers.out;
+
+    const DoctorRun off = RunDoctor("--radio-off", "--lang german");
+    EXPECT_EQ(off.status, 1) << off.out;
+    EXPECT_NE(off.out.find("Bluetooth ist ausgeschaltet."), std::string::npos) << off.out;
+    EXPECT_NE(off.out.find("(BluetoothOff)"), std::string::npos) << off.out;
 }
 
 }  // namespace
