@@ -110,6 +110,12 @@ std::string Radio::AddTestDevice(TestDevice kind) {
                                 {std::string(ids::SUBSCRIBE_CHARACTERISTIC),
                                  std::string(ids::WRITE_CHARACTERISTIC)}}},
                               false));
+        case TestDevice::SecondToy: {
+            Peripheral second = toy();
+            second.address = address;
+            second.rssi = -60;
+            return Add(std::move(second));
+        }
     }
     return {};
 }

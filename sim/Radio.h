@@ -32,6 +32,7 @@ enum class TestDevice {
     NameWithSuffix,                    // advertises "Kelvan2"
     WithoutWriteCharacteristic,        // a "Kelvan" that cannot be written to
     CharacteristicsUnderOtherService,  // a "Kelvan" with the right characteristics elsewhere
+    SecondToy,  // another "Kelvan" in every way it advertises and connects, at -60 dBm
 };
 
 // The air around the phone: the phone's Bluetooth switch and the devices in range, the toy

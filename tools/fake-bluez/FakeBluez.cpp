@@ -339,6 +339,7 @@ std::string FakeBluez::AddTestDevice(const std::string& kind) {
         {"name_with_suffix", sim::TestDevice::NameWithSuffix},
         {"without_write", sim::TestDevice::WithoutWriteCharacteristic},
         {"other_service", sim::TestDevice::CharacteristicsUnderOtherService},
+        {"second_toy", sim::TestDevice::SecondToy},
     };
     const auto found = kinds.find(kind);
     if (found == kinds.end())
