@@ -75,9 +75,10 @@ TEST(ToyChoice, TheRememberedToyWinsOverAStrongerStrangerThenTheStrongestSignal)
         ASSERT_FALSE(run.link->ToysSeen().empty()) << c.name;
         const kelvan::ToySeen& first = run.link->ToysSeen().front();
         EXPECT_EQ(first.address, c.chosen == "second" ? run.second : c.chosen) << c.name;
-        if (first.rssi)
+        if (first.rssi) {
             EXPECT_EQ(*first.rssi, first.address == kVirtualToy ? c.virtualRssi : c.secondRssi)
                 << c.name;
+        }
     }
 }
 
