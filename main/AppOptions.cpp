@@ -42,7 +42,7 @@ std::string AppUsage() {
            "[--toy-state DIR]\n"
            "                  [--toy sim|bluez] [--lang LANGUAGE] [--device-id TEXT] [--fps N]\n"
            "                  [--seed N] [--screen WxH@DPI] [--adapter NAME] [--realtime]\n"
-           "       kelvan-app [--window WxH] [--fullscreen] [--no-toy-window]\n"
+           "       kelvan-app [--window WxH] [--fullscreen] [--no-toy-window] [--record FILE]\n"
            "                  [--scenario FILE --screenshot OUT.png --screenshot-toy OUT.png] "
            "[...]\n"
            "       kelvan-app --doctor [--toy sim|bluez] [--adapter NAME] [--lang LANGUAGE]\n";
@@ -114,6 +114,8 @@ engine::Result<AppOptions> ParseAppOptions(const std::vector<std::string>& args)
             KELVAN_TRY(text(o.screenshot, "a file"));
         } else if (a == "--no-toy-window") {
             o.toyWindow = false;
+        } else if (a == "--record") {
+            KELVAN_TRY(text(o.record, "a file"));
         } else if (a == "--screenshot-toy") {
             KELVAN_TRY(text(o.screenshotToy, "a file"));
         } else {
@@ -127,6 +129,8 @@ engine::Result<AppOptions> ParseAppOptions(const std::vector<std::string>& args)
     if (!o.screenshotToy.empty() && (o.headless || o.scenario.empty()))
         return engine::Error(
             "--screenshot-toy needs --scenario FILE and the window (no --headless)");
+    if (!o.record.empty() && o.headless)
+        return engine::Error("--record needs the window (no --headless)");
     if (!o.screenshotToy.empty() && !o.toyWindow)
         return engine::Error("--screenshot-toy needs the toy window (no --no-toy-window)");
     return o;

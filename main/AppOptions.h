@@ -35,6 +35,7 @@ struct AppOptions {
     std::string screenshot;     // --screenshot OUT.png, with --scenario: the last frame
     bool toyWindow = true;      // --no-toy-window hides the virtual toy's window
     std::string screenshotToy;  // --screenshot-toy OUT.png, with --scenario: the toy window's
+    std::string record;         // --record FILE: what is done in the window, as a scenario
 };
 
 // Reads the arguments after the program name; on a bad one, the message to show as its error.

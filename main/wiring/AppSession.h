@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <iosfwd>
 #include <memory>
 #include <vector>
@@ -28,6 +29,7 @@ namespace kelvan {
 struct AppOptions;
 class DeviceLogTrace;
 class RealtimePacer;
+class SessionRecorder;
 class ToyMotionTrace;
 class TraceObservers;
 class TracingAnalyticsClient;
@@ -59,6 +61,9 @@ class AppSession {
     // 0 when every step passed, 1 at the first that failed.
     int Run(const std::vector<scenario::Step>& steps);
     engine::Engine& engine() { return engine_; }
+    // After each frame of a person's session in the window (a scenario's frames are followed
+    // by the session itself).
+    void AfterWindowFrame();
     sim::VirtualWorld& world() { return *world_; }
     // The decoding video players of a Played session (the renderer draws their frames), else
     // nullptr.
@@ -82,6 +87,8 @@ class AppSession {
     std::shared_ptr<sim::VirtualWorld> world_;
     std::unique_ptr<TraceObservers> observers_;
     std::unique_ptr<ToyMotionTrace> toyMotion_;
+    std::unique_ptr<std::ofstream> recordFile_;
+    std::unique_ptr<SessionRecorder> recorder_;
     std::unique_ptr<scenario::ScenarioWorld> scenarioWorld_;
     std::unique_ptr<RealtimePacer> pacer_;
     std::unique_ptr<scenario::ScenarioRunner> runner_;

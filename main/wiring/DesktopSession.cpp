@@ -121,7 +121,12 @@ void DesktopSession::RunUntilClosed() {
                          .Emplace<platform::DrivingControls, backends::SdlDrivingControls>();
     if (toyWindow_) {
         hooks.onEvent = [this](SDL_Event& event) { return toyWindow_->HandleEvent(event); };
-        hooks.afterFrame = [this] { toyWindow_->Draw(); };
+        hooks.afterFrame = [this] {
+            session_->AfterWindowFrame();
+            toyWindow_->Draw();
+        };
+    } else {
+        hooks.afterFrame = [this] { session_->AfterWindowFrame(); };
     }
     if (videoTextures_) {
         hooks.externalTextures = [this](std::uint64_t id) { return videoTextures_->Texture(id); };
