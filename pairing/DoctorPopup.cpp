@@ -16,7 +16,7 @@ constexpr engine::Color kDimmed{0, 0, 0, 0.6f};
 constexpr engine::Vector2 kWindowSize{1500, 860};
 constexpr engine::Vector2 kButtonSize{520, 120};
 // The popup button's own shape, smaller.
-constexpr engine::Vector2 kWhySize{330, 90};
+constexpr engine::Vector2 kWhySize{180, 50};
 
 }  // namespace
 
@@ -50,7 +50,7 @@ void AddWhyControl(WhyControlController& controls, engine::Weak<engine::GameObje
     auto& button =
         SceneKit::Button(controls.gameObject(), "OnWhyButtonClicked", "Sprites/UI/PopupButton",
                          position, kWhySize, [&doctor] { doctor.OnWhyButtonClicked(); });
-    SceneKit::Label(button.gameObject(), "Label", "DOCTOR_WHY_BUTTON", {0, 0}, kWhySize, 40);
+    SceneKit::Label(button.gameObject(), "Label", "DOCTOR_WHY_BUTTON", {0, 0}, kWhySize, 30);
     button.gameObject().SetActive(false);
     controls.controls.emplace_back(std::move(popup), button.gameObject().weak());
 }

@@ -201,9 +201,9 @@ void AddDoctor(engine::GameObject& canvas, PairingSceneController& c) {
     doctor::LinkWitness::Of(canvas.engine());
     WhyControlController& why = BuildWhyControls(canvas);
     DoctorPopupController& doctor = BuildDoctorPopup(canvas);
-    // Below the two rows of buttons; beside the one button.
-    AddWhyControl(why, c.toyNotDetectedPopup, {0, -395}, doctor);
-    AddWhyControl(why, c.toyDisconnectedPopup, {480, -290}, doctor);
+    // Beside the lower row of buttons; beside the one button.
+    AddWhyControl(why, c.toyNotDetectedPopup, {657, -280}, doctor);
+    AddWhyControl(why, c.toyDisconnectedPopup, {420, -290}, doctor);
 }
 
 }  // namespace

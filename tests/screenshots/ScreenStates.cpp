@@ -256,6 +256,17 @@ std::vector<ScreenState> MakeStates() {
 {"wait": 1})",
                       {"OnSkipButtonClicked", "videoGO/videoRawImage"},
                       {"loadingScreenBackground"}});
+    // The connection doctor: its "Why?" control over the not-detected popup, and its answer.
+    states.push_back({"ToyNotDetectedWhy",
+                      kToNotDetected,
+                      {"toyNotDetectedPopup/Window", "whyControls/OnWhyButtonClicked"},
+                      {"doctorPopup"}});
+    states.push_back({"ConnectionDoctor",
+                      kToNotDetected + R"({"click": "OnWhyButtonClicked"}
+{"wait": 0.5})",
+                      {"doctorPopup/Window", "doctorPopup/Window/WhyText",
+                       "doctorPopup/Window/DoText", "OnDoctorOKButtonClicked"},
+                      {}});
     return states;
 }
 
