@@ -64,6 +64,8 @@ class AppSession {
     // After each frame of a person's session in the window (a scenario's frames are followed
     // by the session itself).
     void AfterWindowFrame();
+    // The recorder of --record, or nullptr.
+    SessionRecorder* recorder() { return recorder_.get(); }
     sim::VirtualWorld& world() { return *world_; }
     // The decoding video players of a Played session (the renderer draws their frames), else
     // nullptr.

@@ -14,6 +14,8 @@
 #include "main/AppOptions.h"
 #include "main/wiring/AppSession.h"
 #include "main/wiring/RecordedVideoStills.h"
+#include "main/wiring/SessionRecorder.h"
+#include "main/wiring/ToyWindowSteps.h"
 #include "scenario/ExitStatus.h"
 #include "scenario/ScenarioFile.h"
 #include "scenario/TraceFile.h"
@@ -120,7 +122,16 @@ void DesktopSession::RunUntilClosed() {
                          .platform()
                          .Emplace<platform::DrivingControls, backends::SdlDrivingControls>();
     if (toyWindow_) {
-        hooks.onEvent = [this](SDL_Event& event) { return toyWindow_->HandleEvent(event); };
+        hooks.onEvent = [this](SDL_Event& event) {
+            SessionRecorder* recorder = session_->recorder();
+            if (!recorder) return toyWindow_->HandleEvent(event);
+            // What a hand in the toy window did, told by what it changed.
+            const ToyWorldSnapshot before = Snapshot(session_->world());
+            const bool taken = toyWindow_->HandleEvent(event);
+            for (const auto& step : StepsBetween(before, Snapshot(session_->world())))
+                recorder->Between(step);
+            return taken;
+        };
         hooks.afterFrame = [this] {
             session_->AfterWindowFrame();
             toyWindow_->Draw();
