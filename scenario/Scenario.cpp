@@ -175,8 +175,9 @@ Step ParseStep(const json& o) {
         Step s;
         s.kind = Step::Kind::Permission;
         s.target = Text(o, "permission");
-        if (s.target != "grant" && s.target != "deny" && s.target != "deny_forever")
-            throw Bad{"\"permission\" must be grant, deny or deny_forever"};
+        if (s.target != "grant" && s.target != "deny" && s.target != "deny_forever" &&
+            s.target != "granted")
+            throw Bad{"\"permission\" must be grant, deny, deny_forever or granted"};
         return s;
     }
     if (o.contains("toy")) return ParseToy(o);

@@ -111,6 +111,8 @@ AppSession::AppSession(const AppOptions& options, std::ostream& trace, Media med
         recorder_ = std::make_unique<SessionRecorder>(engine_, *recordFile_);
         scenarioWorld_ =
             std::make_unique<RecordingScenarioWorld>(std::move(scenarioWorld_), *recorder_);
+        // A person's desktop reads every permission granted; its replay must too.
+        if (who == Operator::Person) recorder_->Between({{"permission", "granted"}});
     }
     runner_ = std::make_unique<scenario::ScenarioRunner>(engine_, *scenarioWorld_, trace_);
     if (options.realtime) pacer_ = std::make_unique<RealtimePacer>(engine_.FixedStep());

@@ -69,6 +69,22 @@ INSTANTIATE_TEST_SUITE_P(Sessions, RecordReplay,
                              return name;
                          });
 
+// A person's recording starts with every permission granted, as the desktop has them: its
+// replay goes from the surface warning to the toy without the location popup.
+TEST(RecordReplay, APersonsRecordingReplaysWithTheDesktopsPermissions) {
+    DataDir data, files;
+    const fs::path recording = files / "person.jsonl";
+    std::ofstream(recording) << R"({"permission": "granted"}
+{"until": "interactable", "object": "understandButton", "timeout": 60}
+{"click": "understandButton"}
+{"until": "shown", "object": "toyDetectedPressButtonPopup", "timeout": 30}
+)";
+    const std::string relative = fs::relative(recording, fs::path(KELVAN_E2E_SCENARIOS)).string();
+    const AppRun replay = RunScenario(relative, data.Path());
+    ASSERT_EQ(replay.status, 0) << replay.Dump();
+    EXPECT_EQ(replay.trace.Count({"shown", "locationPermissionPopup"}), 0) << replay.Dump();
+}
+
 TEST(RecordOption, NeedsTheWindow) {
     DataDir data, files;
     const AppRun run =
