@@ -36,10 +36,8 @@ void DrivingControlsController::Update(float) {
     if (held.turbo != turboHeld_) {
         turboHeld_ = held.turbo;
         const bool wanted = held.turbo;
-        if (controller->Shared(engine()).isInTurboMode != wanted) {
-            engine::GameObject* button = controller->turboButton.get();
-            if (button && button->activeInHierarchy()) controller->OnTurboModeButtonClicked();
-        }
+        if (controller->Shared(engine()).isInTurboMode != wanted)
+            Tap(controller->turboButton.get());
     }
     for (const int slot : controls->TakeExpressionPresses())
         PressExpression(slot);
@@ -73,14 +71,17 @@ void DrivingControlsController::LetGo() {
 
 void DrivingControlsController::PressExpression(int slot) {
     BuddyControlController* controller = drive.get();
-    if (!controller || tapPointer_ || slot < 0 ||
-        slot >= static_cast<int>(controller->emotionsButtons.size()))
+    if (!controller || slot < 0 || slot >= static_cast<int>(controller->emotionsButtons.size()))
         return;
     engine::GameObject* row = controller->emotionsButtons[slot].get();
-    if (!row || !row->activeInHierarchy() || row->childCount() == 0) return;
-    // A press and a release at the button's centre, as a finger would: whatever covers the
-    // button (a running expression, the panels sliding in) takes it instead.
-    tapAt_ = row->GetChild(0)->ScreenCenter();
+    if (row && row->childCount() > 0) Tap(row->GetChild(0));
+}
+
+void DrivingControlsController::Tap(engine::GameObject* button) {
+    if (!button || !button->activeInHierarchy() || tapPointer_) return;
+    // A press now and its release next frame at the button's centre, as a finger would:
+    // whatever covers the button (a running expression, the panels sliding in) takes it.
+    tapAt_ = button->ScreenCenter();
     tapPointer_ = engine().input().FreePointerId();
     engine().input().PointerDown(tapAt_, *tapPointer_);
 }

@@ -30,6 +30,7 @@ class DrivingControlsController : public engine::Component {
     void HoldStick(engine::Vector2 axes);
     void LetGo();
     void PressExpression(int slot);
+    void Tap(engine::GameObject* button);
 
     std::optional<int> pointer_;  // the pointer this holds on the stick
     engine::Vector2 heldAxes_;

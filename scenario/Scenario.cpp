@@ -177,7 +177,8 @@ Step ParseStep(const json& o) {
         s.target = Text(o, "permission");
         if (s.target != "grant" && s.target != "deny" && s.target != "deny_forever" &&
             s.target != "granted")
-            throw Bad{"\"permission\" must be grant, deny, deny_forever or granted"};
+            throw Bad{
+                "\"permission\" must be grant, deny or deny_forever, or granted for all at once"};
         return s;
     }
     if (o.contains("toy")) return ParseToy(o);
