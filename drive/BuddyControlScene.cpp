@@ -10,6 +10,7 @@
 #include "drive/BuddyControlAspectRatioCompensation.h"
 #include "drive/BuddyControlController.h"
 #include "drive/BuddyControlJoystickTrailControllers.h"
+#include "drive/DrivingControlsController.h"
 #include "engine/Engine.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -290,6 +291,9 @@ void BuildInstructions(engine::GameObject& canvas, BuddyControlController& contr
     Picture(instructions, "Window", Sprite("BuddyControl_InstructionsPanel"), {0, 0}, {1280, 820});
     SceneKit::Label(instructions, "Head", "DRIVE_INSTRUCTIONS_HEAD", {0, 300}, {1100, 110}, 64);
     SceneKit::Label(instructions, "Text", "DRIVE_INSTRUCTIONS_TEXT", {120, 40}, {860, 360}, 42);
+    auto& keys = SceneKit::Label(instructions, "KeysHint", "DRIVE_INSTRUCTIONS_KEYS", {0, -185},
+                                 {1100, 90}, 32);
+    keys.gameObject().SetActive(false);
     Picture(instructions, "Hint", Sprite("BuddyControl_Hands"), {-440, 40}, {260, 190});
     auto& close = SceneKit::Button(
         instructions, "OnCloseInstructionsButtonClicked", Sprite("BuddyControl_CloseButton"),
@@ -342,6 +346,11 @@ void BuildBuddyControlScene(engine::Engine& engine) {
     controller.DisableJoystick = Blocker(canvas, "DisableJoystick").weak();
     controller.DisableUI = Blocker(canvas, "DisableUI").weak();
     BuildInstructions(canvas, controller, handle);
+
+    auto& keys = engine.CreateObject("DrivingControls").AddComponent<DrivingControlsController>();
+    keys.drive = handle;
+    if (engine::GameObject* panel = controller.instructions.get())
+        if (engine::GameObject* hint = panel->Find("KeysHint")) keys.keysHint = hint->weak();
 }
 
 }  // namespace kelvan

@@ -114,6 +114,7 @@ class Engine {
     Resources& resources() { return resources_; }
     // Throws std::logic_error when none was given: a wiring fault, not a runtime condition.
     platform::SettingsStore& settings();
+    bool HasSettingsStore() const { return settings_ != nullptr; }
     void SetSettingsStore(std::unique_ptr<platform::SettingsStore> store);
     Random& random() { return random_; }
     // The platform interfaces main() wired in (BLE central, Bluetooth adapter, ...).

@@ -135,7 +135,10 @@ void EventSystem::OnUp(int id, Vector2 p) {
         GameObject* releasedOn =
             hit ? FindHandler<PointerClickHandler>(&hit->gameObject()).first : nullptr;
         if (releasedOn == press.press.get())
-            if (auto* h = HandlerOn<PointerClickHandler>(releasedOn)) h->OnPointerClick(e);
+            if (auto* h = HandlerOn<PointerClickHandler>(releasedOn)) {
+                if (onClick) onClick(*releasedOn);
+                h->OnPointerClick(e);
+            }
     }
     if (press.dragging)
         if (auto* h = HandlerOn<DragHandler>(press.drag.get())) h->OnEndDrag(e);

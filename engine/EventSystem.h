@@ -24,6 +24,10 @@ class EventSystem {
     // Moves further than this (in pixels) between press and release make a drag, not a click.
     float dragThreshold = 10.0f;
 
+    // Told of each click just before its handler hears it (a recorder of the session); may be
+    // empty.
+    std::function<void(GameObject& clicked)> onClick;
+
     // The topmost graphic that takes raycasts at the screen point, or nullptr.
     Graphic* Raycast(Vector2 screenPoint) const;
     // The object whose click handler a press at the screen point would reach, or nullptr.

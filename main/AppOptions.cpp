@@ -43,10 +43,12 @@ std::string AppUsage() {
            "                  [--toy sim|bluez] [--lang LANGUAGE] [--device-id TEXT] [--fps N]\n"
            "                  [--seed N] [--screen WxH@DPI] [--adapter NAME] [--realtime]\n"
            "       kelvan-app [--window WxH] [--fullscreen] [--no-toy-window] [--ball-debug]\n"
+           "                  [--record FILE]\n"
            "                  [--scenario FILE --screenshot OUT.png --screenshot-toy OUT.png] "
            "[...]\n"
            "       kelvan-app [--show-core-services | --show-age-verification] [...]\n"
-           "       kelvan-app [--start-scene NAME] [...]\n";
+           "       kelvan-app [--start-scene NAME] [...]\n"
+           "       kelvan-app --doctor [--toy sim|bluez] [--adapter NAME] [--lang LANGUAGE]\n";
 }
 
 engine::Result<AppOptions> ParseAppOptions(const std::vector<std::string>& args) {
@@ -69,6 +71,8 @@ engine::Result<AppOptions> ParseAppOptions(const std::vector<std::string>& args)
         std::string v;
         if (a == "-h" || a == "--help") {
             o.help = true;
+        } else if (a == "--doctor") {
+            o.doctor = true;
         } else if (a == "--headless") {
             o.headless = true;
         } else if (a == "--scenario") {
@@ -117,6 +121,8 @@ engine::Result<AppOptions> ParseAppOptions(const std::vector<std::string>& args)
             o.ballDebug = true;
         } else if (a == "--start-scene") {
             KELVAN_TRY(text(o.startScene, "a scene name, e.g. PhotoboothScene"));
+        } else if (a == "--record") {
+            KELVAN_TRY(text(o.record, "a file"));
         } else if (a == "--screenshot-toy") {
             KELVAN_TRY(text(o.screenshotToy, "a file"));
         } else if (a == "--show-core-services" || a == "--show-age-verification") {
@@ -138,6 +144,8 @@ engine::Result<AppOptions> ParseAppOptions(const std::vector<std::string>& args)
     if (!o.screenshotToy.empty() && (o.headless || o.scenario.empty()))
         return engine::Error(
             "--screenshot-toy needs --scenario FILE and the window (no --headless)");
+    if (!o.record.empty() && o.headless)
+        return engine::Error("--record needs the window (no --headless)");
     if (!o.screenshotToy.empty() && !o.toyWindow)
         return engine::Error("--screenshot-toy needs the toy window (no --no-toy-window)");
     return o;

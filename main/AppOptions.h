@@ -12,6 +12,7 @@ namespace kelvan {
 // What kelvan-app was asked to do, read from its command line.
 struct AppOptions {
     bool help = false;
+    bool doctor = false;  // --doctor: check the way to the toy and say why it is not there
     bool headless = false;
     std::string scenario;              // --scenario FILE
     std::string trace;                 // --trace OUT ("-": standard output)
@@ -43,6 +44,7 @@ struct AppOptions {
     // --start-scene NAME: the scene the app opens with instead of the starting scene, for
     // reaching a screen directly (the photo booth, the video catalogue); empty: the usual start.
     std::string startScene;
+    std::string record;  // --record FILE: what is done in the window, as a scenario
 };
 
 // Reads the arguments after the program name; on a bad one, the message to show as its error.

@@ -11,6 +11,7 @@
 #include "main/AppOptions.h"
 #include "main/wiring/CrashReport.h"
 #include "main/wiring/DesktopSession.h"
+#include "main/wiring/DoctorCommand.h"
 #include "main/wiring/HeadlessApp.h"
 
 namespace {
@@ -49,6 +50,7 @@ int main(int argc, char** argv) {
     engine::Debug::SetEcho(stderr,
                            everything ? engine::LogLevel::Information : engine::LogLevel::Warning);
     return kelvan::RunReportingCrashes([&options] {
+        if (options.doctor) return kelvan::RunDoctor(options, std::cout);
         if (!options.headless) return kelvan::RunDesktop(options, std::cerr);
         return kelvan::RunHeadless(options, std::cerr);
     });

@@ -5,10 +5,13 @@
 
 #include "app/Loader.h"
 #include "app/SceneKit.h"
+#include "audio/PlayClip.h"
+#include "doctor/LinkWitness.h"
 #include "engine/Engine.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "pairing/DoctorPopup.h"
 #include "pairing/PairingSceneController.h"
 #include "pairing/SearchingPopupController.h"
 #include "settings/gate/ParentalGatePopup.h"
@@ -189,6 +192,17 @@ void BuildParentalGate(engine::GameObject& canvas, PairingSceneController& c) {
                           }).weak();
 }
 
+// The connection doctor, reached through a "Why?" control beside the not-detected and
+// disconnected popups' own buttons.
+void AddDoctor(engine::GameObject& canvas, PairingSceneController& c) {
+    doctor::LinkWitness::Of(canvas.engine());
+    WhyControlController& why = BuildWhyControls(canvas);
+    DoctorPopupController& doctor = BuildDoctorPopup(canvas);
+    // Beside the lower row of buttons; beside the one button.
+    AddWhyControl(why, c.toyNotDetectedPopup, {657, -280}, doctor);
+    AddWhyControl(why, c.toyDisconnectedPopup, {420, -290}, doctor);
+}
+
 }  // namespace
 
 void BuildPairingScene(engine::Engine& engine) {
@@ -205,6 +219,7 @@ void BuildPairingScene(engine::Engine& engine) {
     BuildBluetoothOffPopup(canvas, controller);
     BuildSearchingPopups(canvas, controller);
     BuildResultPopups(canvas, controller);
+    AddDoctor(canvas, controller);
     BuildParentalGate(canvas, controller);
 }
 

@@ -48,6 +48,10 @@ class BleCentral {
                                                 AdvertisementCallback onAdvertisement,
                                                 bool clearPeripheralList, bool allRecordTypes) = 0;
     virtual void StopScan() = 0;
+    // Of several devices a scan finds at once, report the one with this address first and
+    // the others by signal strength, strongest first (empty: by signal strength alone). Scans
+    // started afterwards keep to it; a central that reports one device at a time may ignore it.
+    virtual void PreferPeripheral(const std::string& address) { (void)address; }
 
     // Connects and discovers: onConnected once connected, onCharacteristic once for each
     // characteristic of each discovered service, onDisconnected whenever the link drops for

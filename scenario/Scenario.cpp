@@ -122,7 +122,7 @@ Step ParseFaults(const json& o) {
     const auto& f = o.at("faults");
     if (!f.is_object()) throw Bad{"\"faults\" must be an object"};
     OnlyKeys(f, {"drop", "duplicate", "truncate", "disconnect_every", "write_fail", "delay",
-                 "delay_seconds"});
+                 "delay_seconds", "connect_fail"});
     Step s;
     s.kind = Step::Kind::Faults;
     if (f.contains("drop")) s.faults.drop = Number(f, "drop", 0, 1);
@@ -133,6 +133,7 @@ Step ParseFaults(const json& o) {
     if (f.contains("write_fail")) s.faults.writeFail = Number(f, "write_fail", 0, 1);
     if (f.contains("delay")) s.faults.delay = Number(f, "delay", 0, 1);
     if (f.contains("delay_seconds")) s.faults.delaySeconds = Number(f, "delay_seconds", 0, 60);
+    if (f.contains("connect_fail")) s.faults.connectFail = Number(f, "connect_fail", 0, 1);
     return s;
 }
 
@@ -198,8 +199,10 @@ Step ParseStep(const json& o) {
         Step s;
         s.kind = Step::Kind::Permission;
         s.target = Text(o, "permission");
-        if (s.target != "grant" && s.target != "deny" && s.target != "deny_forever")
-            throw Bad{"\"permission\" must be grant, deny or deny_forever"};
+        if (s.target != "grant" && s.target != "deny" && s.target != "deny_forever" &&
+            s.target != "granted")
+            throw Bad{
+                "\"permission\" must be grant, deny or deny_forever, or granted for all at once"};
         return s;
     }
     if (o.contains("toy")) return ParseToy(o);

@@ -21,6 +21,7 @@ struct FaultRates {
     double writeFail = 0;        // the write is refused: "Failed to write characteristic"
     double delay = 0;
     double delaySeconds = 0.25;  // how late a delayed notification comes
+    double connectFail = 0;      // per connection asked of the toy: it does not answer
 };
 
 // One line of a scenario file: what to do, or what to wait for.

@@ -24,7 +24,8 @@ void Faults::Configure(const FaultSettings& settings) {
                  NonNegative(settings.delaySeconds),
                  Probability(settings.truncateProbability),
                  Probability(settings.writeFailureProbability),
-                 NonNegative(settings.meanSecondsBetweenDisconnects)};
+                 NonNegative(settings.meanSecondsBetweenDisconnects),
+                 Probability(settings.connectFailureProbability)};
 }
 
 NotificationFate Faults::Decide(std::size_t length) {
@@ -45,6 +46,10 @@ NotificationFate Faults::Decide(std::size_t length) {
 
 bool Faults::WriteFails() {
     return Chance(settings_.writeFailureProbability);
+}
+
+bool Faults::ConnectFails() {
+    return settings_.connectFailureProbability > 0.0 && Chance(settings_.connectFailureProbability);
 }
 
 std::optional<double> Faults::NextDisconnectIn() {

@@ -19,6 +19,8 @@ struct FaultSettings {
     double writeFailureProbability = 0.0;
     // Mean time between random disconnects while the toy is connected; 0 for none.
     double meanSecondsBetweenDisconnects = 0.0;
+    // The probability that the toy does not answer a connection asked of it.
+    double connectFailureProbability = 0.0;
 };
 
 // What becomes of one notification on its way to the phone.
@@ -39,6 +41,8 @@ class Faults {
 
     NotificationFate Decide(std::size_t length);
     bool WriteFails();
+    // Draws nothing while the rate is 0, so runs without it keep their faults.
+    bool ConnectFails();
     // Seconds until the next random disconnect; nothing when they are off.
     std::optional<double> NextDisconnectIn();
 

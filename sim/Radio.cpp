@@ -110,6 +110,12 @@ std::string Radio::AddTestDevice(TestDevice kind) {
                                 {std::string(ids::SUBSCRIBE_CHARACTERISTIC),
                                  std::string(ids::WRITE_CHARACTERISTIC)}}},
                               false));
+        case TestDevice::SecondToy: {
+            Peripheral second = toy();
+            second.address = address;
+            second.rssi = -60;
+            return Add(std::move(second));
+        }
     }
     return {};
 }
@@ -118,6 +124,11 @@ std::string Radio::Add(Peripheral device) {
     device.isToy = false;
     devices_.push_back(std::move(device));
     return devices_.back().address;
+}
+
+void Radio::SetRssi(std::string_view address, int rssi) {
+    for (Peripheral& device : devices_)
+        if (device.address == address) device.rssi = rssi;
 }
 
 void Radio::Remove(std::string_view address) {

@@ -32,6 +32,7 @@ enum class TestDevice {
     NameWithSuffix,                    // advertises "Kelvan2"
     WithoutWriteCharacteristic,        // a "Kelvan" that cannot be written to
     CharacteristicsUnderOtherService,  // a "Kelvan" with the right characteristics elsewhere
+    SecondToy,  // another "Kelvan" in every way it advertises and connects, at -60 dBm
 };
 
 // The air around the phone: the phone's Bluetooth switch and the devices in range, the toy
@@ -55,6 +56,8 @@ class Radio {
     // Brings a device into range; returns its address.
     std::string AddTestDevice(TestDevice kind);
     std::string Add(Peripheral device);
+    // The signal strength the phone hears from a device, in dBm.
+    void SetRssi(std::string_view address, int rssi);
     // Takes a device out of range; the toy stays.
     void Remove(std::string_view address);
 

@@ -48,7 +48,10 @@ bool VirtualWorld::IsAdvertising(const Peripheral& device) const {
 }
 
 bool VirtualWorld::ConnectToy() {
-    if (linkUp_ || !firmware_.poweredOn()) return false;
+    if (linkUp_ || !firmware_.poweredOn() || faults_.ConnectFails()) {
+        ++unansweredConnects_;
+        return false;
+    }
     linkUp_ = true;
     ++linkId_;
     nextDisconnectAt_ = kNever;
@@ -102,6 +105,7 @@ void VirtualWorld::Settle() {
 
 void VirtualWorld::DropLink(std::string_view reason) {
     ToyLog("link lost: " + std::string(reason));
+    lastLinkLoss_ = reason;
     linkUp_ = false;
     inbox_.clear();
     nextDisconnectAt_ = kNever;

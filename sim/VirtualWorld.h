@@ -4,6 +4,7 @@
 #include <deque>
 #include <filesystem>
 #include <random>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -66,6 +67,10 @@ class VirtualWorld {
     // Changes with every new connection, so a central can tell its link from a later one.
     std::uint64_t toyLinkId() const { return linkId_; }
     void SetToyNotifications(bool on);
+    // Connections the toy was asked for and did not answer (off, busy or a fault).
+    int unansweredConnects() const { return unansweredConnects_; }
+    // Why the toy's last link went down, in words; empty while none has.
+    const std::string& lastLinkLoss() const { return lastLinkLoss_; }
     // A packet written to the toy that reaches it at the given time (at once if past).
     void WriteToToy(Bytes packet, double arrival);
     // The toy's notifications sent since the last call, oldest first.
@@ -91,6 +96,8 @@ class VirtualWorld {
     bool linkUp_ = false;
     std::uint64_t linkId_ = 0;
     double nextDisconnectAt_;
+    int unansweredConnects_ = 0;
+    std::string lastLinkLoss_;
 };
 
 }  // namespace sim

@@ -151,12 +151,17 @@ void BLEManager::StartScanningForToy() {
     canScanForToy = false;
     _isShuttingDown = false;
     PlatformLog("StartScanningForToy");
+    // Of several toys in range, the central reports the one that accepted this phone first,
+    // then the strongest: the first one reported is the one to connect to.
+    central->PreferPeripheral(RememberedToy());
     central->ScanForPeripheralsWithServices(
         {}, Guarded([this](const std::string& address, const std::string& name) {
-            OnScanReport(address, name, false);
+            OnScanReport(address, name, false, std::nullopt);
         }),
-        Guarded([this](const std::string& address, const std::string& name, int,
-                       const platform::BleCentral::Bytes&) { OnScanReport(address, name, true); }),
+        Guarded([this](const std::string& address, const std::string& name, int rssi,
+                       const platform::BleCentral::Bytes&) {
+            OnScanReport(address, name, true, rssi);
+        }),
         true, true);
 }
 
@@ -164,8 +169,9 @@ void BLEManager::StopScanning() {
     if (auto* central = Central()) central->StopScan();
 }
 
-void BLEManager::OnScanReport(const std::string& address, const std::string& name,
-                              bool complexMode) {
+void BLEManager::OnScanReport(const std::string& address, const std::string& name, bool complexMode,
+                              std::optional<int> rssi) {
+    if (name == DEVICE_NAME) _toysSeen.Seen(address, rssi);
     if (name != DEVICE_NAME || !_deviceAddress.empty()) {
         engine::Debug::Log("CONNECTION Ignoring scan report for \"" + name + "\"");
         return;
@@ -177,6 +183,18 @@ void BLEManager::OnScanReport(const std::string& address, const std::string& nam
     _deviceAddress = address;
     DiscoverCharacteristics();
     Invoke(ToyFoundCallback);
+}
+
+std::string BLEManager::RememberedToy() const {
+    if (!engine().HasSettingsStore()) return {};
+    return engine().settings().GetString(kAcceptedToySetting);
+}
+
+void BLEManager::RememberAcceptedToy() {
+    if (_deviceAddress.empty() || !engine().HasSettingsStore()) return;
+    if (engine().settings().GetString(kAcceptedToySetting) == _deviceAddress) return;
+    engine().settings().SetString(kAcceptedToySetting, _deviceAddress);
+    engine().settings().Save();
 }
 
 void BLEManager::DiscoverCharacteristics() {

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -21,6 +22,7 @@
 #include "protocol/Packet.h"
 #include "protocol/TextReassembly.h"
 #include "toylink/LinkLog.h"
+#include "toylink/ToysSeen.h"
 
 namespace platform {
 class BleCentral;
@@ -78,6 +80,12 @@ class BLEManager : public engine::SceneSingleton<BLEManager> {
     const std::string& GetMACID() const { return _deviceAddress; }
     const std::string& GetFullMobileDeviceID() const { return fullMobileDeviceID; }
     const std::string& GetAuthenticationID() const { return authenticationID; }
+    // Every toy a scan reported since the start, with its latest signal (for the console).
+    const std::vector<ToySeen>& ToysSeen() const { return _toysSeen.all(); }
+    // The address of the toy that last accepted this phone; empty before any did.
+    std::string RememberedToy() const;
+    // The setting that keeps it.
+    static constexpr std::string_view kAcceptedToySetting = "BLE.AcceptedToyAddress";
 
     // ---- Messages
     void DataReceived(Bytes data);
@@ -215,7 +223,9 @@ class BLEManager : public engine::SceneSingleton<BLEManager> {
     void Invoke(const std::function<void()>& callback);
 
     void ResetLink();
-    void OnScanReport(const std::string& address, const std::string& name, bool complexMode);
+    void OnScanReport(const std::string& address, const std::string& name, bool complexMode,
+                      std::optional<int> rssi);
+    void RememberAcceptedToy();
     void DiscoverCharacteristics();
     void OnCharacteristic(const std::string& address, const std::string& service,
                           const std::string& characteristic);
@@ -251,6 +261,7 @@ class BLEManager : public engine::SceneSingleton<BLEManager> {
     TextReassembly _texts;
     LinkLog _log;
     platform::BleCentral* _central = nullptr;
+    ToysSeenList _toysSeen;
 };
 
 }  // namespace kelvan

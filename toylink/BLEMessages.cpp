@@ -76,6 +76,7 @@ void BLEManager::DataReceived(Bytes data) {
                        PlatformLog("BLEManager processAuthenticationStatus received " +
                                    std::to_string(m.status));
                        _isAuthenticated = m.status == 1;
+                       if (_isAuthenticated) RememberAcceptedToy();
                        OnAuthenticationStatusReceived.Raise(m.status);
                    },
                    [&](const IRState& m) {

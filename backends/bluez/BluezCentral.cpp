@@ -142,6 +142,10 @@ void BluezCentral::ScanForPeripheralsWithServices(const std::vector<std::string>
     });
 }
 
+void BluezCentral::PreferPeripheral(const std::string& address) {
+    OnBus([address](BluezClient& client) { client.Prefer(address); });
+}
+
 void BluezCentral::StopScan() {
     shared_->scanning = false;
     OnBus([](BluezClient& client) { client.StopScan(); });

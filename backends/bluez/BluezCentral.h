@@ -42,6 +42,8 @@ class BluezCentral final : public platform::BleCentral {
                                         AdvertisementCallback onAdvertisement,
                                         bool clearPeripheralList, bool allRecordTypes) override;
     void StopScan() override;
+    // Orders the devices BlueZ already knows when a scan starts; later finds come as they come.
+    void PreferPeripheral(const std::string& address) override;
     void ConnectToPeripheral(const std::string& address, AddressCallback onConnected,
                              ServiceCallback onService, CharacteristicCallback onCharacteristic,
                              AddressCallback onDisconnected) override;

@@ -340,7 +340,19 @@ void BluezClient::Report(const std::string& path) {
 
 void BluezClient::ReportAll() {
     // Every device BlueZ shows under the adapter now is one it has seen in range.
-    for (const std::string& path : objects_.Devices(adapter_)) {
+    std::vector<std::string> paths = objects_.Devices(adapter_);
+    const auto first = [this](const std::string& path) {
+        return !preferred_.empty() &&
+               objects_.Read<std::string>(path, BluezObjects::kDevice, "Address") == preferred_;
+    };
+    const auto rssi = [this](const std::string& path) {
+        return objects_.Read<std::int16_t>(path, BluezObjects::kDevice, "RSSI").value_or(-128);
+    };
+    std::stable_sort(paths.begin(), paths.end(), [&](const std::string& a, const std::string& b) {
+        if (first(a) != first(b)) return first(a);
+        return rssi(a) > rssi(b);
+    });
+    for (const std::string& path : paths) {
         if (!scanning_) return;
         Report(path);
     }

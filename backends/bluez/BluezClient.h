@@ -57,6 +57,8 @@ class BluezClient {
     void Stop();
     void Scan(std::function<void(const DeviceReport&)> report);
     void StopScan();
+    // The device reported first among those known when a scan starts; the rest by signal.
+    void Prefer(std::string address) { preferred_ = std::move(address); }
     void Connect(const std::string& address, ConnectCallbacks callbacks);
     void Disconnect(const std::string& address, Done done);
     void Subscribe(const std::string& address, const std::string& service,
@@ -138,6 +140,7 @@ class BluezClient {
     bool scanning_ = false;
     bool discovering_ = false;
     std::function<void(const DeviceReport&)> report_;
+    std::string preferred_;
     std::optional<Link> link_;
     std::uint64_t lastLinkId_ = 0;
 };

@@ -33,6 +33,9 @@ class ForwardingCentral : public platform::BleCentral {
                                                allRecordTypes);
     }
     void StopScan() override { inner_->StopScan(); }
+    void PreferPeripheral(const std::string& address) override {
+        inner_->PreferPeripheral(address);
+    }
     void ConnectToPeripheral(const std::string& address, AddressCallback onConnected,
                              ServiceCallback onService, CharacteristicCallback onCharacteristic,
                              AddressCallback onDisconnected) override {

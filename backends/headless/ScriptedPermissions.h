@@ -26,11 +26,13 @@ class ScriptedPermissions : public platform::Permissions {
     Answer answer = Answer::Grant;
     double dialogSeconds = 1.0;
     void GrantNow(std::string_view permission);
+    // Every permission reads granted from now on, as on a desktop.
+    void GrantEverything() { grantsEverything_ = true; }
     int requests() const { return requests_; }
     int settingsOpened() const { return settingsOpened_; }
 
     bool IsGranted(std::string_view permission) const override {
-        return granted_.contains(std::string(permission));
+        return grantsEverything_ || granted_.contains(std::string(permission));
     }
     void Request(std::string_view permission) override;
     std::string PackageName() const override { return "com.larkworks.kelvane"; }
@@ -47,6 +49,7 @@ class ScriptedPermissions : public platform::Permissions {
     std::set<std::string> granted_;
     int requests_ = 0;
     int settingsOpened_ = 0;
+    bool grantsEverything_ = false;
 };
 
 }  // namespace backends

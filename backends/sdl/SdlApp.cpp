@@ -32,6 +32,7 @@ void RunSdlApp(engine::Engine& engine, SdlWindow& window, const SdlAppHooks& hoo
     renderer.SetSkipUnchangedFrames(true);
     renderer.SetExternalTextures(hooks.externalTextures, hooks.externalTextureVersions);
     SdlInput input(window.window());
+    input.driving = hooks.driving;
     engine.render = [&renderer](engine::Engine& e) { renderer.Draw(e); };
     const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
     Uint64 last = SDL_GetPerformanceCounter();

@@ -11,6 +11,7 @@ class Engine;
 
 namespace backends {
 
+class SdlDrivingControls;
 class SdlWindow;
 
 // What a caller adds to the real-time loop, e.g. a second window.
@@ -24,6 +25,8 @@ struct SdlAppHooks {
     // A number for each such id that changes whenever its picture does; may be empty (then
     // such pictures are drawn every frame).
     std::function<std::int64_t(std::uint64_t)> externalTextureVersions;
+    // The driving keys and game controllers that the input feeds; may be null.
+    SdlDrivingControls* driving = nullptr;
 };
 
 // The real-time loop: events, one engine frame timed by the performance counter, draw,

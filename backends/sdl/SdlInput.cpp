@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "backends/sdl/SdlDrivingControls.h"
 #include "engine/Engine.h"
 
 namespace backends {
@@ -162,6 +163,7 @@ void SdlInput::HandleTaken(const SDL_Event& event, engine::Engine& engine, int w
 bool SdlInput::Handle(const SDL_Event& event, engine::Engine& engine, int windowHeight,
                       float pixelScale) {
     const Frame frame{windowHeight, pixelScale};
+    if (driving) driving->Handle(event);
     switch (event.type) {
         case SDL_QUIT:
             return false;
@@ -192,6 +194,7 @@ bool SdlInput::Handle(const SDL_Event& event, engine::Engine& engine, int window
                 // pointer, and the next touch or press starts afresh.
                 fingers_.clear();
                 mouseHeld_ = false;
+                if (driving) driving->ReleaseAll();
                 engine.SetFocus(false);
             }
             // SDL keeps following a press that leaves the window while it still holds the

@@ -12,6 +12,8 @@ class Engine;
 
 namespace backends {
 
+class SdlDrivingControls;
+
 // Turns SDL's mouse, touch, wheel, key and window events into the engine's input and app
 // events. The mouse is pointer 0; each finger is a pointer of its own, numbered from 0 up
 // with the lowest number free when it touches.
@@ -40,6 +42,8 @@ class SdlInput {
                      float pixelScale = 1.0f);
 
     bool mouseHeld() const { return mouseHeld_; }
+    // Where the driving keys and game controllers' events go; may be null.
+    SdlDrivingControls* driving = nullptr;
     // SDL's own record of the mouse buttons held, read when the pointer leaves the window;
     // tests put a record of their own in its place.
     std::function<Uint32()> heldButtons = [] { return SDL_GetMouseState(nullptr, nullptr); };

@@ -124,7 +124,15 @@ void SimulatedCentral::ScanRound(std::uint64_t scan) {
     auto stillScanning = [&] { return scanning_ && scan == scan_ && Usable(); };
     if (!stillScanning()) return;
     // A copy: the app's callbacks may reach back into the world.
-    const std::vector<sim::Peripheral> devices = world_->radio().devices();
+    std::vector<sim::Peripheral> devices = world_->radio().devices();
+    // The preferred device first, then the strongest; equals keep the radio's order.
+    std::stable_sort(devices.begin(), devices.end(),
+                     [this](const sim::Peripheral& a, const sim::Peripheral& b) {
+                         const bool aFirst = !preferred_.empty() && a.address == preferred_;
+                         const bool bFirst = !preferred_.empty() && b.address == preferred_;
+                         if (aFirst != bFirst) return aFirst;
+                         return a.rssi > b.rssi;
+                     });
     for (const sim::Peripheral& device : devices) {
         if (!world_->IsAdvertising(device) || !MatchesFilter(device, scanFilter_)) continue;
         if (onFound_) {

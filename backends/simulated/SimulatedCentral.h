@@ -56,6 +56,7 @@ class SimulatedCentral final : public platform::BleCentral {
                                         AdvertisementCallback onAdvertisement,
                                         bool clearPeripheralList, bool allRecordTypes) override;
     void StopScan() override;
+    void PreferPeripheral(const std::string& address) override { preferred_ = address; }
     void ConnectToPeripheral(const std::string& address, AddressCallback onConnected,
                              ServiceCallback onService, CharacteristicCallback onCharacteristic,
                              AddressCallback onDisconnected) override;
@@ -120,6 +121,7 @@ class SimulatedCentral final : public platform::BleCentral {
     ErrorCallback onError_;
     std::uint64_t seenSwitchOffs_ = 0;
 
+    std::string preferred_;  // reported first among the devices of a scan round
     bool scanning_ = false;
     std::uint64_t scan_ = 0;
     std::vector<std::string> scanFilter_;

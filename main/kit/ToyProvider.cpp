@@ -3,8 +3,10 @@
 #include <utility>
 
 #include "backends/bluez/BluezCentral.h"
+#include "backends/bluez/BluezConnectionProbe.h"
 #include "backends/simulated/SimulatedBluetoothAdapter.h"
 #include "backends/simulated/SimulatedCentral.h"
+#include "backends/simulated/SimulatedConnectionProbe.h"
 #include "engine/Engine.h"
 #include "sim/VirtualWorld.h"
 
@@ -19,12 +21,18 @@ platform::BleCentral& ProvideToy(engine::Engine& engine, ToyBackend backend,
             central = std::make_unique<backends::SimulatedCentral>(engine, world);
             engine.platform().Provide<platform::BluetoothAdapter>(
                 std::make_unique<backends::SimulatedBluetoothAdapter>(world));
+            engine.platform().Provide<platform::ConnectionProbe>(
+                std::make_unique<backends::SimulatedConnectionProbe>(world));
             break;
         case ToyBackend::Bluez: {
             auto bluez = std::make_unique<backends::BluezCentral>(engine.mainThread(), adapterName);
             // The switch reads the central it is made with, which the engine keeps as long.
             engine.platform().Provide<platform::BluetoothAdapter>(
                 std::make_unique<backends::BluezBluetoothAdapter>(*bluez));
+            engine.platform().Provide<platform::ConnectionProbe>(
+                std::make_unique<backends::BluezConnectionProbe>(
+                    &engine.mainThread(),
+                    backends::BluezConnectionProbe::Options{.adapterName = adapterName}));
             central = std::move(bluez);
             break;
         }

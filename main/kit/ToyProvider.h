@@ -20,10 +20,11 @@ namespace kelvan {
 using CentralWrap =
     std::function<std::unique_ptr<platform::BleCentral>(std::unique_ptr<platform::BleCentral>)>;
 
-// Provides the backend's Bluetooth LE central and the phone's Bluetooth switch that goes with
-// it. Sim: the virtual toy of `world` behind a simulated central, switched by the world's radio.
-// Bluez: BlueZ's adapter `adapterName` (empty: the first), switched by its power; `world` is
-// not used. Returns the central as provided, inside `wrap`'s central when one is given.
+// Provides the backend's Bluetooth LE central, the phone's Bluetooth switch that goes with
+// it and the connection doctor's probe. Sim: the virtual toy of `world` behind a simulated central,
+// switched by the world's radio. Bluez: BlueZ's adapter `adapterName` (empty: the first), switched
+// by its power; `world` is not used. Returns the central as provided, inside `wrap`'s central when
+// one is given.
 platform::BleCentral& ProvideToy(engine::Engine& engine, ToyBackend backend,
                                  const std::shared_ptr<sim::VirtualWorld>& world,
                                  const std::string& adapterName = {},

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <stdexcept>
 #include <vector>
 
 #include "app/BallGamesDebug.h"
@@ -26,6 +27,7 @@
 #include "main/wiring/DeviceLogTrace.h"
 #include "main/wiring/PhotoAndCatalogueServices.h"
 #include "main/wiring/RealtimePacer.h"
+#include "main/wiring/SessionRecorder.h"
 #include "main/wiring/SimScenarioWorld.h"
 #include "main/wiring/StartSceneOpener.h"
 #include "main/wiring/ToyMotionTrace.h"
@@ -110,6 +112,15 @@ AppSession::AppSession(const AppOptions& options, std::ostream& trace, Media med
     scenarioWorld_ = std::make_unique<SimScenarioWorld>(world_, provided.permissions);
     if (options.toy == ToyBackend::Bluez)
         scenarioWorld_ = std::make_unique<BluezScenarioWorld>(std::move(scenarioWorld_));
+    if (!options.record.empty()) {
+        recordFile_ = std::make_unique<std::ofstream>(options.record, std::ios::trunc);
+        if (!*recordFile_) throw std::runtime_error("cannot write the recording " + options.record);
+        recorder_ = std::make_unique<SessionRecorder>(engine_, *recordFile_);
+        scenarioWorld_ =
+            std::make_unique<RecordingScenarioWorld>(std::move(scenarioWorld_), *recorder_);
+        // A person's desktop reads every permission granted; its replay must too.
+        if (who == Operator::Person) recorder_->Between({{"permission", "granted"}});
+    }
     runner_ = std::make_unique<scenario::ScenarioRunner>(engine_, *scenarioWorld_, trace_);
     if (options.realtime) pacer_ = std::make_unique<RealtimePacer>(engine_.FixedStep());
     toyMotion_ = std::make_unique<ToyMotionTrace>(world_, trace_);
@@ -118,6 +129,7 @@ AppSession::AppSession(const AppOptions& options, std::ostream& trace, Media med
         deviceLog_->AfterFrame();
         toyMotion_->AfterFrame(engine_.time().timeAsDouble);
         if (pacer_) pacer_->AfterFrame();
+        if (recorder_) recorder_->AfterFrame();
     };
 
     if (options.ballDebug) BallGamesDebug::SetForThisRun(engine_, true);
@@ -188,6 +200,10 @@ std::unique_ptr<platform::BleCentral> AppSession::Traced(
         [this](const std::string& error) { observers_->CentralFailed(error); });
     central_ = tracing.get();
     return tracing;
+}
+
+void AppSession::AfterWindowFrame() {
+    if (recorder_) recorder_->AfterFrame();
 }
 
 AppSession::~AppSession() {

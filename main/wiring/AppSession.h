@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <iosfwd>
 #include <memory>
@@ -30,6 +31,7 @@ namespace kelvan {
 struct AppOptions;
 class DeviceLogTrace;
 class RealtimePacer;
+class SessionRecorder;
 class ToyMotionTrace;
 class TraceObservers;
 class TracingAnalyticsClient;
@@ -63,6 +65,11 @@ class AppSession {
     // How a scenario step lays the frame out before it presses a link (the window's drawing).
     void SetLayOut(std::function<void()> layOut);
     engine::Engine& engine() { return engine_; }
+    // After each frame of a person's session in the window (a scenario's frames are followed
+    // by the session itself).
+    void AfterWindowFrame();
+    // The recorder of --record, or nullptr.
+    SessionRecorder* recorder() { return recorder_.get(); }
     sim::VirtualWorld& world() { return *world_; }
     // The decoding video players of a Played session (the renderer draws their frames), else
     // nullptr.
@@ -89,6 +96,8 @@ class AppSession {
     std::shared_ptr<sim::VirtualWorld> world_;
     std::unique_ptr<TraceObservers> observers_;
     std::unique_ptr<ToyMotionTrace> toyMotion_;
+    std::unique_ptr<std::ofstream> recordFile_;
+    std::unique_ptr<SessionRecorder> recorder_;
     std::unique_ptr<scenario::ScenarioWorld> scenarioWorld_;
     std::unique_ptr<RealtimePacer> pacer_;
     std::unique_ptr<scenario::ScenarioRunner> runner_;

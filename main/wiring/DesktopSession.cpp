@@ -7,6 +7,7 @@
 
 #include "backends/sdl/Screenshot.h"
 #include "backends/sdl/SdlApp.h"
+#include "backends/sdl/SdlDrivingControls.h"
 #include "backends/sdl/SdlPictureTextures.h"
 #include "backends/sdl/SdlRenderer.h"
 #include "backends/sdl/SdlVideoTextures.h"
@@ -14,6 +15,8 @@
 #include "main/AppOptions.h"
 #include "main/wiring/AppSession.h"
 #include "main/wiring/RecordedVideoStills.h"
+#include "main/wiring/SessionRecorder.h"
+#include "main/wiring/ToyWindowSteps.h"
 #include "scenario/ExitStatus.h"
 #include "scenario/ScenarioFile.h"
 #include "scenario/TraceFile.h"
@@ -115,9 +118,27 @@ DesktopSession::~DesktopSession() {
 
 void DesktopSession::RunUntilClosed() {
     backends::SdlAppHooks hooks;
+    // A person at the window may drive with the keys or a game controller.
+    hooks.driving = &session_->engine()
+                         .platform()
+                         .Emplace<platform::DrivingControls, backends::SdlDrivingControls>();
     if (toyWindow_) {
-        hooks.onEvent = [this](SDL_Event& event) { return toyWindow_->HandleEvent(event); };
-        hooks.afterFrame = [this] { toyWindow_->Draw(); };
+        hooks.onEvent = [this](SDL_Event& event) {
+            SessionRecorder* recorder = session_->recorder();
+            if (!recorder) return toyWindow_->HandleEvent(event);
+            // What a hand in the toy window did, told by what it changed.
+            const ToyWorldSnapshot before = Snapshot(session_->world());
+            const bool taken = toyWindow_->HandleEvent(event);
+            for (const auto& step : StepsBetween(before, Snapshot(session_->world())))
+                recorder->Between(step);
+            return taken;
+        };
+        hooks.afterFrame = [this] {
+            session_->AfterWindowFrame();
+            toyWindow_->Draw();
+        };
+    } else {
+        hooks.afterFrame = [this] { session_->AfterWindowFrame(); };
     }
     backends::SdlPictureTextures* pictures = session_->pictures();
     SDL_Renderer* renderer = window_->renderer();
@@ -130,6 +151,7 @@ void DesktopSession::RunUntilClosed() {
         return videoTextures_ ? videoTextures_->Version(id) : -1;
     };
     backends::RunSdlApp(session_->engine(), *window_, hooks);
+    session_->engine().platform().Remove<platform::DrivingControls>();
     // Closing the window leaves the app, which a phone always pauses first: the analytics
     // session closes with its time events.
     session_->engine().SetPaused(true);

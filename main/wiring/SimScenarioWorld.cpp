@@ -15,6 +15,11 @@ engine::Result<> SimScenarioWorld::Toy(const scenario::Step& step) {
 engine::Result<> SimScenarioWorld::Permission(const std::string& answer) {
     using Answer = backends::ScriptedPermissions::Answer;
     Answer scripted = Answer::Grant;
+    if (answer == "granted") {
+        if (!permissions_) return {};  // the desktop's permissions read granted already
+        permissions_->GrantEverything();
+        return {};
+    }
     if (answer == "grant")
         scripted = Answer::Grant;
     else if (answer == "deny")
@@ -46,6 +51,7 @@ engine::Result<> SimScenarioWorld::Faults(const scenario::FaultRates& rates) {
     settings.writeFailureProbability = rates.writeFail;
     settings.delayProbability = rates.delay;
     settings.delaySeconds = rates.delaySeconds;
+    settings.connectFailureProbability = rates.connectFail;
     world_->ConfigureFaults(settings);
     return {};
 }

@@ -66,7 +66,7 @@ bool Exited(pid_t pid) {
 
 }  // namespace
 
-FakeBluezBus::FakeBluezBus(const std::vector<std::string>& fakeArgs) {
+FakeBluezBus::FakeBluezBus(const std::vector<std::string>& fakeArgs, bool denyBluez) {
     const std::string socket = (folder_ / "bus.sock").string();
     address_ = "unix:path=" + socket;
     std::ofstream(folder_ / "bus.conf")
@@ -76,7 +76,11 @@ FakeBluezBus::FakeBluezBus(const std::vector<std::string>& fakeArgs) {
         << address_
         << "</listen><auth>EXTERNAL</auth><policy context=\"default\"><allow user=\"*\"/>"
            "<allow own=\"*\"/><allow send_destination=\"*\" eavesdrop=\"true\"/>"
-           "<allow receive_sender=\"*\"/></policy></busconfig>\n";
+           "<allow receive_sender=\"*\"/>"
+        << (denyBluez ? "<deny send_destination=\"org.bluez\" "
+                        "send_interface=\"org.freedesktop.DBus.ObjectManager\"/>"
+                      : "")
+        << "</policy></busconfig>\n";
     daemon_ = Spawn({"dbus-daemon", "--config-file=" + (folder_ / "bus.conf").string(), "--nofork"},
                     (folder_ / "daemon.log").string());
     ::setenv("DBUS_SYSTEM_BUS_ADDRESS", address_.c_str(), 1);

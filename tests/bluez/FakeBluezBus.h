@@ -19,7 +19,9 @@ namespace blueztest {
 // central made afterwards talks to the fake. Everything stops when it goes away.
 class FakeBluezBus {
   public:
-    explicit FakeBluezBus(const std::vector<std::string>& fakeArgs = {});
+    // With denyBluez, the bus policy keeps every client from BlueZ's object tree, as a system
+    // bus does for users outside the groups it lets in.
+    explicit FakeBluezBus(const std::vector<std::string>& fakeArgs = {}, bool denyBluez = false);
     ~FakeBluezBus();
     FakeBluezBus(const FakeBluezBus&) = delete;
     FakeBluezBus& operator=(const FakeBluezBus&) = delete;

@@ -61,6 +61,23 @@ TEST(AppOptions, ReadsTheToyWindowOptions) {
     }
 }
 
+TEST(AppOptions, ReadsTheDoctorAndRecordOptions) {
+    auto doctor = ParseAppOptions({"--doctor", "--toy", "bluez"});
+    ASSERT_TRUE(doctor.ok()) << doctor.error().text();
+    EXPECT_TRUE(doctor.value().doctor);
+    EXPECT_FALSE(ParseAppOptions({}).value().doctor);
+    auto record = ParseAppOptions({"--record", "session.jsonl"});
+    ASSERT_TRUE(record.ok()) << record.error().text();
+    EXPECT_EQ(record.value().record, "session.jsonl");
+    for (const std::vector<std::string>& bad :
+         {std::vector<std::string>{"--record"},
+          {"--record", ""},
+          {"--headless", "--scenario", "s", "--trace", "t", "--record", "r"}}) {
+        const auto result = ParseAppOptions(bad);
+        EXPECT_FALSE(result.ok()) << bad.size();
+    }
+}
+
 TEST(AppOptions, ReadsTheToyBackendOptions) {
     struct Case {
         std::vector<std::string> args;

@@ -101,6 +101,15 @@ TEST(ScenarioParse, MalformedLinesAreReportedWithTheirNumber) {
     }
 }
 
+TEST(ScenarioParse, AFaultStepCanLeaveConnectionsUnanswered) {
+    const auto steps = Steps(R"({"faults": {"connect_fail": 0.75}}
+{"faults": {"drop": 0.1}}
+)");
+    ASSERT_EQ(steps.size(), 2u);
+    EXPECT_DOUBLE_EQ(steps[0].faults.connectFail, 0.75);
+    EXPECT_DOUBLE_EQ(steps[1].faults.connectFail, 0) << "each step sets every rate";
+}
+
 TEST(ScenarioParse, FaultStepsReachWriteFailuresAndDelays) {
     const auto steps = Steps(
         R"({"faults": {"write_fail": 1, "delay": 0.5, "delay_seconds": 2, "truncate": 0.1}}
@@ -115,8 +124,9 @@ TEST(ScenarioParse, FaultStepsReachWriteFailuresAndDelays) {
     EXPECT_DOUBLE_EQ(steps[1].faults.delaySeconds, 0.25) << "the toy's own delay by default";
     EXPECT_DOUBLE_EQ(steps[1].faults.writeFail, 0) << "each step sets every rate";
     EXPECT_DOUBLE_EQ(steps[2].faults.delay, 0) << "an empty one clears the air";
-    for (const char* bad : {R"({"faults": {"write_fail": 1.5}})", R"({"faults": {"delay": -1}})",
-                            R"({"faults": {"delay_seconds": 61}})"}) {
+    for (const char* bad :
+         {R"({"faults": {"write_fail": 1.5}})", R"({"faults": {"delay": -1}})",
+          R"({"faults": {"delay_seconds": 61}})", R"({"faults": {"connect_fail": 2}})"}) {
         auto result = ParseScenario(bad);
         ASSERT_TRUE(std::holds_alternative<ParseError>(result)) << bad;
         EXPECT_NE(std::get<ParseError>(result).message.find("between"), std::string::npos)

@@ -802,6 +802,17 @@ std::vector<ScreenState> MakeStates() {
          false,
          kelvan::AppOptions::CoreScreens::None,
          "VideoCatalogueScene"});
+    // The connection doctor: its "Why?" control over the not-detected popup, and its answer.
+    states.push_back({"ToyNotDetectedWhy",
+                      kToNotDetected,
+                      {"toyNotDetectedPopup/Window", "whyControls/OnWhyButtonClicked"},
+                      {"doctorPopup"}});
+    states.push_back({"ConnectionDoctor",
+                      kToNotDetected + R"({"click": "OnWhyButtonClicked"}
+{"wait": 0.5})",
+                      {"doctorPopup/Window", "doctorPopup/Window/WhyText",
+                       "doctorPopup/Window/DoText", "OnDoctorOKButtonClicked"},
+                      {}});
     return states;
 }
 

@@ -234,8 +234,10 @@ void FakeBluez::Export(Device& device) {
         std::replace(alias.begin(), alias.end(), ':', '-');
         return alias;
     });
-    o.registerProperty("RSSI").onInterface(kDeviceInterface).withGetter([d] {
-        return static_cast<std::int16_t>(d->peripheral.rssi);
+    o.registerProperty("RSSI").onInterface(kDeviceInterface).withGetter([this, d] {
+        // The signal as the air has it now, which the control may change.
+        const sim::Peripheral* now = world_->radio().Find(d->peripheral.address);
+        return static_cast<std::int16_t>(now ? now->rssi : d->peripheral.rssi);
     });
     o.registerProperty("UUIDs").onInterface(kDeviceInterface).withGetter([d] {
         return d->peripheral.advertisedServices;
@@ -337,6 +339,7 @@ std::string FakeBluez::AddTestDevice(const std::string& kind) {
         {"name_with_suffix", sim::TestDevice::NameWithSuffix},
         {"without_write", sim::TestDevice::WithoutWriteCharacteristic},
         {"other_service", sim::TestDevice::CharacteristicsUnderOtherService},
+        {"second_toy", sim::TestDevice::SecondToy},
     };
     const auto found = kinds.find(kind);
     if (found == kinds.end())

@@ -61,6 +61,18 @@ FakeControl::FakeControl(sdbus::IConnection& connection, FakeBluez& fake)
             settings.delaySeconds = delaySeconds;
             fake_.world().ConfigureFaults(settings);
         });
+    o.registerMethod("FailConnections")
+        .onInterface(kInterface)
+        .implementedAs([this](double probability) {
+            sim::FaultSettings settings = fake_.world().faults().settings();
+            settings.connectFailureProbability = probability;
+            fake_.world().ConfigureFaults(settings);
+        });
+    o.registerMethod("SetRssi")
+        .onInterface(kInterface)
+        .implementedAs([this](const std::string& address, std::int32_t rssi) {
+            fake_.world().radio().SetRssi(address, rssi);
+        });
     o.registerMethod("AddTestDevice")
         .onInterface(kInterface)
         .implementedAs([this](const std::string& kind) { return fake_.AddTestDevice(kind); });
