@@ -23,6 +23,7 @@
 #include "main/wiring/BluezScenarioWorld.h"
 #include "main/wiring/CoreScreensOnStart.h"
 #include "main/wiring/DeviceLogTrace.h"
+#include "main/wiring/LegalDocumentsAddress.h"
 #include "main/wiring/RealtimePacer.h"
 #include "main/wiring/SimScenarioWorld.h"
 #include "main/wiring/ToyMotionTrace.h"
@@ -119,6 +120,7 @@ AppSession::AppSession(const AppOptions& options, std::ostream& trace, Media med
 
     if (options.ballDebug) BallGamesDebug::SetForThisRun(engine_, true);
     RegisterAppScenes(engine_);
+    ProvideLegalDocumentsAddress(engine_);
     ShowCoreScreensOnStart(engine_, options.showCoreScreens);
     engine_.LoadScene("StartingScene");
 }
