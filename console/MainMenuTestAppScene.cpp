@@ -41,9 +41,9 @@ engine::Weak<T> WeakOf(T& component) {
 }
 
 void BuildLog(engine::GameObject& canvas, MainMenuTestAppController& controller) {
-    auto& window = ConsoleKit::Window(canvas, "logWindow", {-330, 10}, {1180, 760});
+    auto& window = ConsoleKit::Window(canvas, "logWindow", {-330, -5}, {1180, 790});
     auto& view = canvas.engine().CreateObject("logTextContent", &window);
-    constexpr float kRowHeight = 26;
+    constexpr float kRowHeight = 27;
     constexpr float kViewHeight = kRowHeight * ConsoleLogView::MAX_LINES;
     view.rectTransform().sizeDelta = {1140, kViewHeight};
     controller.logTextContent = view.weak();
@@ -137,7 +137,8 @@ void BuildToolRow(engine::GameObject& canvas, MainMenuTestAppController& control
                   Handle handle) {
     auto& row = canvas.engine().CreateObject("toolRow", &canvas);
     row.rectTransform().Stretch();
-    constexpr float kY = -440;
+    // In line with the last row of the right-hand column.
+    constexpr float kY = -465;
     constexpr float kFirst = -775;
     // Four pills across the log window's width.
     constexpr float kPitch = (1180.0f - 290.0f) / 3.0f;
