@@ -29,6 +29,15 @@ TEST(ConsoleCoreServicesScenarios, ThePrivacyPolicyOpensOnTheLegalSiteAfterTheAg
         << run.Dump();
 }
 
+// The age check is the policy's gate: today's date as the birth date opens nothing.
+TEST(ConsoleCoreServicesScenarios, FailingTheAgeCheckOpensNoPolicy) {
+    DataDir data;
+    SetLegalRoot(data.Path(), "https://legal.example.com/");
+    const AppRun run = RunScenario("console_core_services_too_young.jsonl", data.Path());
+    ASSERT_EQ(run.status, 0) << run.Dump();
+    EXPECT_EQ(run.trace.Count(kBrowser), 0) << run.Dump();
+}
+
 // Without a site address, or with one the app would not open, the screen says so and nothing
 // opens.
 TEST(ConsoleCoreServicesScenarios, WithoutAnOpenableSiteAddressThePrivacyScreenOpensNothing) {
