@@ -27,6 +27,7 @@ inline constexpr std::string_view SequenceMenuScene = "SequenceMenuScene";
 inline constexpr std::string_view SpecialCommandsScene = "SpecialCommandsScene";
 inline constexpr std::string_view CodeBreakingScene = "CodeBreakingScene";
 inline constexpr std::string_view GuessingGameScene = "GuessingGameScene";
+inline constexpr std::string_view VideoCatalogueScene = "VideoCatalogueScene";
 }  // namespace SceneNames
 
 }  // namespace kelvan

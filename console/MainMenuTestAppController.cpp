@@ -1,11 +1,13 @@
 #include "console/MainMenuTestAppController.h"
 
 #include "app/AppData.h"
+#include "app/BallGamesDebug.h"
 #include "app/GameManager.h"
 #include "app/SceneNames.h"
 #include "audio/PlayClip.h"
 #include "console/ConsoleLogView.h"
 #include "console/HexCommand.h"
+#include "core/screens/CoreServices.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/ValueText.h"
@@ -60,6 +62,8 @@ void MainMenuTestAppController::Start() {
     }
     if (engine::Toggle* keepAlive = StayAliveSwitch.get()) keepAlive->SetIsOnWithoutNotify(true);
     if (engine::Toggle* log = logSwitch.get()) log->SetIsOnWithoutNotify(true);
+    if (engine::Toggle* ballDebug = ballDebugSwitch.get())
+        ballDebug->SetIsOnWithoutNotify(BallGamesDebug::IsOn(engine()));
     if (link && link->GetIsAuthenticated()) TintAuthenticate(COLOR_AUTHENTICATED);
     SetText(authenticationID,
             "AuthenticationID: " + (link ? link->GetAuthenticationID() : std::string()));
@@ -167,6 +171,15 @@ void MainMenuTestAppController::Toggle_Changed_EnableLog(bool s) {
     if (BLEManager* link = ExistingLink(engine())) link->EnableLog = s;
 }
 
+void MainMenuTestAppController::Toggle_Changed_BallGamesDebug(bool on) {
+    // Off must also undo a run started with the command-line switch.
+    BallGamesDebug::SetForThisRun(engine(), on);
+    engine().settings().SetInt(AppData::BallGamesDebug, on ? 1 : 0);
+    if (!engine().settings().Save())
+        engine::Debug::LogWarning("Console: the ball games' debug switch could not be saved");
+    engine::Debug::Log("Console: ball games debug " + engine::BoolText(on));
+}
+
 void MainMenuTestAppController::ClearLog() {
     PlayClip(CHANNEL::SFX, AUDIO::SFX_ButtonPress);
     if (BLEManager* link = ExistingLink(engine())) link->ClearLogString();
@@ -263,16 +276,34 @@ void MainMenuTestAppController::OnSpecialCommandsButtonClicked() {
     LoadScene(SceneNames::SpecialCommandsScene);
 }
 
-void MainMenuTestAppController::OnPhotoboothButtonClicked() {
-    PlayClip(CHANNEL::SFX, AUDIO::SFX_ButtonPress);
-    // The photo booth is not built yet: the console says so and stays.
-    if (!engine().HasScene(SceneNames::PhotoboothScene)) {
-        if (BLEManager* link = ExistingLink(engine()))
-            link->LogOutString("Photo booth: not in this build yet");
-        engine::Debug::Log("Console: the photo booth is not in this build yet");
+void MainMenuTestAppController::LoadSceneIfBuilt(std::string_view scene, std::string_view what) {
+    if (!engine().HasScene(scene)) {
+        const std::string note = std::string(what) + ": not in this build yet";
+        if (BLEManager* link = ExistingLink(engine())) link->LogOutString(note);
+        engine::Debug::Log("Console: " + note);
         return;
     }
-    LoadScene(SceneNames::PhotoboothScene);
+    LoadScene(scene);
+}
+
+void MainMenuTestAppController::OnPhotoboothButtonClicked() {
+    PlayClip(CHANNEL::SFX, AUDIO::SFX_ButtonPress);
+    LoadSceneIfBuilt(SceneNames::PhotoboothScene, "Photo booth");
+}
+
+void MainMenuTestAppController::OnVideosButtonClicked() {
+    PlayClip(CHANNEL::SFX, AUDIO::SFX_ButtonPress);
+    LoadSceneIfBuilt(SceneNames::VideoCatalogueScene, "Videos");
+}
+
+void MainMenuTestAppController::OnCoreServicesButtonClicked() {
+    PlayClip(CHANNEL::SFX, AUDIO::SFX_ButtonPress);
+    Corvax::Core::ShowCoreServices(engine());
+}
+
+void MainMenuTestAppController::OnAgeVerificationButtonClicked() {
+    PlayClip(CHANNEL::SFX, AUDIO::SFX_ButtonPress);
+    Corvax::Core::ShowAgeVerification(engine());
 }
 
 void MainMenuTestAppController::OnBackButtonClicked() {

@@ -21,7 +21,8 @@ namespace kelvan {
 
 // The hidden diagnostic console: the link log with each packet decoded, connect and
 // disconnect, scans, authentication, the keep-alive and log switches, a hexadecimal keypad
-// whose command is sent as typed, and the ways to the test scenes.
+// whose command is sent as typed, the ball games' debug switch, and the ways to the test scenes,
+// the core library's screens, the photo booth and the videos.
 class MainMenuTestAppController : public engine::Component {
   public:
     static constexpr std::string_view HEX_COMMAND_HINT = "Enter hex command...";
@@ -37,6 +38,7 @@ class MainMenuTestAppController : public engine::Component {
     std::vector<engine::Weak<engine::Text>> logRows;
     engine::Weak<engine::Toggle> StayAliveSwitch;
     engine::Weak<engine::Toggle> logSwitch;
+    engine::Weak<engine::Toggle> ballDebugSwitch;
     engine::Weak<engine::Button> connectButton;
     engine::Weak<engine::Button> disconnectButton;
     engine::Weak<engine::Button> authenticateButton;
@@ -68,6 +70,11 @@ class MainMenuTestAppController : public engine::Component {
     void OnPIDConfigButtonClicked();
     void OnSpecialCommandsButtonClicked();
     void OnPhotoboothButtonClicked();
+    void OnVideosButtonClicked();
+    void OnCoreServicesButtonClicked();
+    void OnAgeVerificationButtonClicked();
+    // Turns the ball games' debug window on or off, for this run and the next ones.
+    void Toggle_Changed_BallGamesDebug(bool on);
     void OnBackButtonClicked();
 
     // What the log view shows, its rows joined by line breaks.
@@ -88,6 +95,8 @@ class MainMenuTestAppController : public engine::Component {
     void TintAuthenticate(engine::Color color);
     void ShowStatus(const std::string& text);
     void LoadScene(std::string_view scene);
+    // Loads a scene another part of the app brings, or says it is not in this build and stays.
+    void LoadSceneIfBuilt(std::string_view scene, std::string_view what);
 
     LinkSubscription<const std::string&> toyDataReceived_{&BLEManager::OnToy2AppData};
     LinkSubscription<std::uint8_t> authenticationReceived_{

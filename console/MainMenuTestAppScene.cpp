@@ -41,15 +41,17 @@ engine::Weak<T> WeakOf(T& component) {
 }
 
 void BuildLog(engine::GameObject& canvas, MainMenuTestAppController& controller) {
-    auto& window = ConsoleKit::Window(canvas, "logWindow", {-330, -40}, {1180, 860});
+    auto& window = ConsoleKit::Window(canvas, "logWindow", {-330, -5}, {1180, 790});
     auto& view = canvas.engine().CreateObject("logTextContent", &window);
-    view.rectTransform().sizeDelta = {1140, 820};
+    constexpr float kRowHeight = 27;
+    constexpr float kViewHeight = kRowHeight * ConsoleLogView::MAX_LINES;
+    view.rectTransform().sizeDelta = {1140, kViewHeight};
     controller.logTextContent = view.weak();
-    constexpr float kRowHeight = 29;
     for (std::size_t i = 0; i < ConsoleLogView::MAX_LINES; ++i) {
         auto& row = ConsoleKit::Field(
             view, "row" + std::to_string(i),
-            {0, 410 - kRowHeight / 2 - kRowHeight * static_cast<float>(i)}, {1140, kRowHeight}, 22);
+            {0, kViewHeight / 2 - kRowHeight / 2 - kRowHeight * static_cast<float>(i)},
+            {1140, kRowHeight}, 22);
         controller.logRows.push_back(WeakOf(row));
     }
     auto& build = ConsoleKit::Field(canvas, "buildText", {-660, 480}, {200, 60}, 30);
@@ -129,6 +131,35 @@ void BuildLinkControls(engine::GameObject& canvas, MainMenuTestAppController& co
         Call(handle, [](MainMenuTestAppController& c) { c.OnSpecialCommandsButtonClicked(); }));
 }
 
+// The row under the log: the ways to the core library's screens and the videos, and the ball
+// games' debug switch.
+void BuildToolRow(engine::GameObject& canvas, MainMenuTestAppController& controller,
+                  Handle handle) {
+    auto& row = canvas.engine().CreateObject("toolRow", &canvas);
+    row.rectTransform().Stretch();
+    // In line with the last row of the right-hand column.
+    constexpr float kY = -465;
+    constexpr float kFirst = -775;
+    // Four pills across the log window's width.
+    constexpr float kPitch = (1180.0f - 290.0f) / 3.0f;
+    ConsoleKit::Button(
+        row, "OnCoreServicesButtonClicked", "CONSOLE_CORE_SERVICES", Tone::Orange, {kFirst, kY},
+        Call(handle, [](MainMenuTestAppController& c) { c.OnCoreServicesButtonClicked(); }));
+    ConsoleKit::Button(row, "OnAgeVerificationButtonClicked", "CONSOLE_AGE_CHECK", Tone::Orange,
+                       {kFirst + kPitch, kY}, Call(handle, [](MainMenuTestAppController& c) {
+                           c.OnAgeVerificationButtonClicked();
+                       }));
+    ConsoleKit::Button(
+        row, "OnVideosButtonClicked", "CONSOLE_VIDEOS", Tone::Magenta, {kFirst + 2 * kPitch, kY},
+        Call(handle, [](MainMenuTestAppController& c) { c.OnVideosButtonClicked(); }));
+    auto& ballDebug = ConsoleKit::Switch(row, "BallGamesDebugSwitch", "CONSOLE_BALL_DEBUG",
+                                         {kFirst + 3 * kPitch, kY});
+    (void)ballDebug.onValueChanged.Subscribe([handle](bool on) {
+        if (MainMenuTestAppController* c = handle.get()) c->Toggle_Changed_BallGamesDebug(on);
+    });
+    controller.ballDebugSwitch = WeakOf(ballDebug);
+}
+
 void BuildKeypad(engine::GameObject& canvas, MainMenuTestAppController& controller, Handle handle) {
     auto& popup = SceneKit::Panel(canvas, "keyboardPopup");
     popup.AddComponent<engine::Image>().color = kShade;
@@ -177,6 +208,7 @@ void BuildMainMenuTestAppScene(engine::Engine& engine) {
         Call(handle, [](MainMenuTestAppController& c) { c.OnBackButtonClicked(); }));
     BuildLog(canvas, controller);
     BuildLinkControls(canvas, controller, handle);
+    BuildToolRow(canvas, controller, handle);
     BuildKeypad(canvas, controller, handle);
 }
 

@@ -25,6 +25,7 @@
 #include "main/wiring/BluezScenarioWorld.h"
 #include "main/wiring/CoreScreensOnStart.h"
 #include "main/wiring/DeviceLogTrace.h"
+#include "main/wiring/LegalDocumentsAddress.h"
 #include "main/wiring/PhotoAndCatalogueServices.h"
 #include "main/wiring/RealtimePacer.h"
 #include "main/wiring/SessionRecorder.h"
@@ -134,6 +135,7 @@ AppSession::AppSession(const AppOptions& options, std::ostream& trace, Media med
 
     if (options.ballDebug) BallGamesDebug::SetForThisRun(engine_, true);
     RegisterAppScenes(engine_);
+    ProvideLegalDocumentsAddress(engine_);
     ShowCoreScreensOnStart(engine_, options.showCoreScreens);
     if (!options.startScene.empty() && !engine_.HasScene(options.startScene))
         engine::Debug::LogWarning("There is no scene " + options.startScene.substr(0, 64) +

@@ -415,13 +415,30 @@ std::vector<ScreenState> MakeStates() {
 {"click": "OnHiddenButtonClicked"}
 {"until": "scene", "scene": "MainMenuTestAppScene", "timeout": 5}
 {"wait": 1})";
-    states.push_back({"Console",
-                      kConsole,
-                      {"logTextContent", "OnConnectButtonClicked", "OnDisconnectButtonClicked",
-                       "OnAuthenticateButtonClicked", "StayAliveSwitch", "EnableLogSwitch",
-                       "hexCommandTextGO", "OnSendButtonPressed", "OnSequenceMenuButtonClicked",
-                       "OnSpecialCommandsButtonClicked", "authenticationID", "buildText"},
-                      {"keyboardPopup"}});
+    states.push_back(
+        {"Console",
+         kConsole,
+         {"logTextContent", "OnConnectButtonClicked", "OnDisconnectButtonClicked",
+          "OnAuthenticateButtonClicked", "StayAliveSwitch", "EnableLogSwitch", "hexCommandTextGO",
+          "OnSendButtonPressed", "OnSequenceMenuButtonClicked", "OnSpecialCommandsButtonClicked",
+          "authenticationID", "buildText", "OnPhotoboothButtonClicked",
+          "OnCoreServicesButtonClicked", "OnAgeVerificationButtonClicked", "OnVideosButtonClicked",
+          "BallGamesDebugSwitch", "BallGamesDebugSwitch/off"},
+         {"keyboardPopup", "BallGamesDebugSwitch/on"}});
+    states.back().alsoFourByThree = true;
+    // The console's ways to the core screens and its ball-debug switch.
+    states.push_back({"ConsoleBallDebugOn",
+                      kConsole + R"(
+{"click": "BallGamesDebugSwitch"}
+{"wait": 0.5})",
+                      {"BallGamesDebugSwitch/on", "OnCoreServicesButtonClicked"},
+                      {"BallGamesDebugSwitch/off"}});
+    states.push_back({"ConsoleCoreServices",
+                      kConsole + R"(
+{"click": "OnCoreServicesButtonClicked"}
+{"wait": 1})",
+                      {"Privacy", "privacyTitle", "noPolicyAddress"},
+                      {"FullPolicyButton"}});
     states.push_back({"ConsoleKeypad",
                       kConsole + R"(
 {"click": "OnKeyboardInputButtonClicked"}
