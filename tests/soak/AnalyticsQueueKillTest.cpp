@@ -2,6 +2,7 @@
 // written, at most the one under way is lost, and the next run goes on from there.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <string>
 
@@ -79,6 +80,8 @@ TEST(AnalyticsQueueKill, AKilledWriterLosesAtMostTheRecordBeingWritten) {
         appended += static_cast<int>(reported.size());
         inFile = now.last;
     }
+    std::printf("%d kills, %d records written between them, none lost but the one under way\n",
+                rounds, appended);
     RecordProperty("kills", rounds);
     RecordProperty("records", appended);
 }

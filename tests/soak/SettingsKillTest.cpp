@@ -2,6 +2,7 @@
 // reported done or the one under way.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 
 #include "backends/common/SettingsMap.h"
@@ -76,6 +77,7 @@ TEST(SettingsKill, AKilledSaveLeavesTheWholeOldFileOrTheWholeNewOne) {
         saves += static_cast<int>(reported.size());
         inFile = now;
     }
+    std::printf("%d kills, %d saves done between them, the file whole every time\n", rounds, saves);
     RecordProperty("kills", rounds);
     RecordProperty("saves", saves);
 }
