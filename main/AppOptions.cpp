@@ -12,7 +12,9 @@ template <typename T>
 bool ReadNumber(const std::string& text, T& value, T min, T max) {
     T parsed{};
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), parsed);
-    if (error != std::errc{} || end != text.data() + text.size() || parsed < min || parsed > max)
+    // Written so that a NaN, which compares false with everything, is out of range too.
+    if (error != std::errc{} || end != text.data() + text.size() ||
+        !(parsed >= min && parsed <= max))
         return false;
     value = parsed;
     return true;

@@ -49,32 +49,45 @@ class FileDescriptor {
     int fd_;
 };
 
-engine::Result<> WriteAndSync(const std::filesystem::path& temporary, std::string_view bytes) {
+// Whether the step may go ahead; false with errno set to the failure a test asked for.
+bool StepGoesAhead(const DurableStepFailure& failStep, DurableStep step) {
+    const int code = failStep ? failStep(step) : 0;
+    if (code == 0) return true;
+    errno = code;
+    return false;
+}
+
+engine::Result<> WriteAndSync(const std::filesystem::path& temporary, std::string_view bytes,
+                              const DurableStepFailure& failStep) {
     // Owner-only: the settings include a parent's birth date.
     FileDescriptor file(
-        ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600));
+        StepGoesAhead(failStep, DurableStep::CreateTemporary)
+            ? ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600)
+            : -1);
     if (!file.IsOpen()) {
         const int code = errno;
         return Failure(code, "cannot create " + temporary.string());
     }
-    if (!WriteAll(file.Get(), bytes)) {
+    if (!StepGoesAhead(failStep, DurableStep::Write) || !WriteAll(file.Get(), bytes)) {
         const int code = errno;
         return Failure(code, "cannot write " + temporary.string());
     }
-    if (::fsync(file.Get()) != 0) {
+    if (!StepGoesAhead(failStep, DurableStep::SyncFile) || ::fsync(file.Get()) != 0) {
         const int code = errno;
         return Failure(code, "cannot sync " + temporary.string());
     }
-    if (!file.Close()) {
+    if (!StepGoesAhead(failStep, DurableStep::CloseFile) || !file.Close()) {
         const int code = errno;
         return Failure(code, "cannot close " + temporary.string());
     }
     return {};
 }
 
-engine::Result<> SyncFolder(const std::filesystem::path& folder) {
+engine::Result<> SyncFolder(const std::filesystem::path& folder,
+                            const DurableStepFailure& failStep) {
     FileDescriptor dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (!dir.IsOpen() || ::fsync(dir.Get()) != 0) {
+    if (!dir.IsOpen() || !StepGoesAhead(failStep, DurableStep::SyncFolder) ||
+        ::fsync(dir.Get()) != 0) {
         const int code = errno;
         return Failure(code, "cannot sync the folder " + folder.string());
     }
@@ -147,20 +160,22 @@ FileContents ReadWholeFile(const std::filesystem::path& path, std::size_t maxByt
 
 engine::Result<> ReplaceFileDurably(const std::filesystem::path& path,
                                     const std::filesystem::path& temporary, std::string_view bytes,
-                                    const std::function<bool()>& beforeRename) {
-    if (auto written = WriteAndSync(temporary, bytes); !written) {
+                                    const std::function<bool()>& beforeRename,
+                                    const DurableStepFailure& failStep) {
+    if (auto written = WriteAndSync(temporary, bytes, failStep); !written) {
         ::unlink(temporary.c_str());
         return written;
     }
     if (beforeRename && !beforeRename())
         return engine::Error("stopped before " + path.string() + " was replaced");
-    if (::rename(temporary.c_str(), path.c_str()) != 0) {
+    if (!StepGoesAhead(failStep, DurableStep::Rename) ||
+        ::rename(temporary.c_str(), path.c_str()) != 0) {
         const int code = errno;
         ::unlink(temporary.c_str());
         return Failure(code, "cannot rename " + temporary.string() + " to " + path.string());
     }
     // The new file is in place; without the folder sync it might not survive a power cut.
-    return SyncFolder(path.parent_path().empty() ? "." : path.parent_path());
+    return SyncFolder(path.parent_path().empty() ? "." : path.parent_path(), failStep);
 }
 
 engine::Result<std::filesystem::path> MoveAside(const std::filesystem::path& path) {

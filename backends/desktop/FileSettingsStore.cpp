@@ -111,7 +111,8 @@ bool FileSettingsStore::Save() {
             return false;
         }
     }
-    if (const auto replaced = ReplaceFileDurably(path_, TemporaryPath(), text, beforeReplace_);
+    if (const auto replaced =
+            ReplaceFileDurably(path_, TemporaryPath(), text, beforeReplace_, failStep_);
         !replaced) {
         engine::Debug::LogError(failed + replaced.error().text());
         return false;

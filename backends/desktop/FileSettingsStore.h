@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "backends/common/MapSettingsStore.h"
+#include "backends/desktop/DurableFile.h"
 
 namespace backends {
 
@@ -26,6 +27,8 @@ class FileSettingsStore : public MapSettingsStore {
     // For tests: runs inside Save once the new file is written and synced, before it replaces
     // the old one; returning false ends the save there, as a crash would.
     void SetBeforeReplaceHook(std::function<bool()> hook) { beforeReplace_ = std::move(hook); }
+    // For tests: fails the steps of the next saves that the function names (see DurableFile.h).
+    void SetStepFailure(DurableStepFailure failStep) { failStep_ = std::move(failStep); }
 
   private:
     void Load();
@@ -33,6 +36,7 @@ class FileSettingsStore : public MapSettingsStore {
 
     std::filesystem::path path_;
     std::function<bool()> beforeReplace_;
+    DurableStepFailure failStep_;
     // Set when a damaged file could not be moved aside: saving would destroy it.
     bool mustKeepFile_ = false;
 };

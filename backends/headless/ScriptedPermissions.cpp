@@ -1,8 +1,14 @@
 #include "backends/headless/ScriptedPermissions.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <fstream>
 
+#include "backends/common/WriteAll.h"
 #include "engine/Engine.h"
+#include "engine/Log.h"
 
 namespace backends {
 
@@ -22,9 +28,16 @@ void ScriptedPermissions::GrantNow(std::string_view permission) {
 
 void ScriptedPermissions::Remember() const {
     if (remembered_.empty()) return;
-    std::ofstream out(remembered_, std::ios::trunc);
+    std::string text;
     for (const auto& p : granted_)
-        out << p << '\n';
+        text += p + '\n';
+    // Owner-only, like every file of the data folder; a file left by an older run is narrowed.
+    const int fd =
+        ::open(remembered_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd < 0) return;
+    ::fchmod(fd, 0600);
+    if (!WriteAll(fd, text)) engine::Debug::LogWarning("Permissions: the answers were not kept");
+    ::close(fd);
 }
 
 namespace {

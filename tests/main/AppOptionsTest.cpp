@@ -118,6 +118,8 @@ TEST(AppOptions, BadArgumentsSayWhatIsWrong) {
          {Case{{"--fps", "0"}, "--fps"},
           Case{{"--fps"}, "--fps"},
           Case{{"--screen", "big"}, "WxH@DPI"},
+          Case{{"--screen", "1920x1080@nan"}, "WxH@DPI"},
+          Case{{"--screen", "1920x1080@-nan"}, "WxH@DPI"},
           Case{{"--headless"}, "--scenario"},
           Case{{"--frobnicate"}, "unknown option"},
           Case{{"--toy", "radio"}, "sim (the virtual toy) or bluez"},

@@ -11,6 +11,7 @@
 
 #include "backends/common/WriteAll.h"
 #include "backends/desktop/DurableFile.h"
+#include "backends/desktop/analytics/AnalyticsQueueFile.h"
 
 namespace backends {
 
@@ -21,17 +22,6 @@ using Json = nlohmann::ordered_json;
 std::string Dump(const Json& value) {
     // Replaces bytes that are not UTF-8 instead of throwing: names and values come from callers.
     return value.dump(-1, ' ', false, Json::error_handler_t::replace);
-}
-
-std::string Label(const Json& record) {
-    std::string label = "record";
-    if (const auto kind = record.find("kind"); kind != record.end() && kind->is_string())
-        label = kind->get<std::string>();
-    for (const char* key : {"name", "attribute"}) {
-        const auto found = record.find(key);
-        if (found != record.end() && found->is_string()) label += " " + found->get<std::string>();
-    }
-    return label;
 }
 
 std::filesystem::path TemporaryFor(const std::filesystem::path& file) {
@@ -69,36 +59,13 @@ void AnalyticsQueue::Load() {
         return;
     }
 
-    const std::string_view bytes = contents.bytes;
-    std::size_t skipped = 0;
-    std::size_t start = 0;
-    while (start < bytes.size()) {
-        std::size_t end = bytes.find('\n', start);
-        // A last line without its line feed was being written when the app ended; whole or
-        // not, the next record must not be glued to it.
-        if (end == std::string_view::npos) {
-            end = bytes.size();
-            mustRewrite_ = true;
-        }
-        const std::string_view line = bytes.substr(start, end - start);
-        start = end + 1;
-        if (line.empty()) continue;
-        if (line.size() > kMaxRecordBytes) {
-            ++skipped;
-            continue;
-        }
-        const Json record = Json::parse(line, nullptr, false);
-        const std::uint64_t previous = records_.empty() ? 0 : records_.back().seq;
-        const auto seq = record.is_object() ? record.find("seq") : record.end();
-        const auto kind = record.is_object() ? record.find("kind") : record.end();
-        if (record.is_discarded() || !record.is_object() || seq == record.end() ||
-            !seq->is_number_unsigned() || seq->get<std::uint64_t>() <= previous ||
-            kind == record.end() || !kind->is_string()) {
-            ++skipped;
-            continue;
-        }
-        records_.push_back({seq->get<std::uint64_t>(), std::string(line), Label(record)});
-    }
+    QueueFileContents read = ReadQueueFileBytes(contents.bytes, kMaxRecordBytes);
+    // A last line without its line feed was being written when the app ended; whole or not,
+    // the next record must not be glued to it.
+    if (read.tornLastLine) mustRewrite_ = true;
+    for (QueueFileRecord& record : read.records)
+        records_.push_back({record.seq, std::move(record.line), std::move(record.label)});
+    const std::size_t skipped = read.skipped;
     if (skipped > 0) {
         mustRewrite_ = true;
         report_(engine::LogLevel::Warning,
@@ -122,7 +89,7 @@ bool AnalyticsQueue::Append(nlohmann::ordered_json record) {
     for (auto& [key, value] : record.items())
         if (key != "seq") line[key] = std::move(value);
     std::string text = Dump(line);
-    std::string label = Label(line);
+    std::string label = QueueRecordLabel(line);
     if (text.size() > kMaxRecordBytes) {
         report_(engine::LogLevel::Warning,
                 "Analytics: a record of " + std::to_string(text.size()) + " bytes is over the " +
