@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <ostream>
 #include <sstream>
 #include <string>
 
@@ -34,6 +35,10 @@ const Game kGames[] = {
     {"HotAndCold", "HotAndColdScene", "hot_and_cold_back.jsonl", "hot_and_cold_toy_lost.jsonl",
      "HotAndCold_Mode_Played"},
 };
+
+void PrintTo(const Game& game, std::ostream* out) {
+    *out << game.name;
+}
 
 class BallGameReturn : public ::testing::TestWithParam<Game> {};
 
