@@ -50,7 +50,8 @@ std::string ToyStoreText(const DataDir& data) {
 }
 
 // The toy's squeak is set to 3 first. The scenario also checks that the games menu opens on
-// the panel of the game just left: that game's button lies in view as soon as it is back.
+// the panel of the game just left: once the menu has zoomed in, that game's button lies in
+// view (the two games' panels are too far apart to be in view together).
 TEST_P(BallGameReturn, BackGivesTheSqueakBackAndTheMenuKeepsItsMusicPlaying) {
     const Game& game = GetParam();
     DataDir data;
