@@ -224,4 +224,16 @@ void AudioManager::StopAllAudio() {
         source->Stop();
 }
 
+void AudioManager::StopAllAudioExcept(CHANNEL kept) {
+    const AudioSource* keptSource = Source(kept);
+    for (int c = 0; c < NUM_CHANNELS; ++c) {
+        engine::RoutineId& slot = fadeRoutines[c];
+        if (c == Index(kept) || !slot) continue;
+        StopRoutine(slot);
+        slot = 0;
+    }
+    for (AudioSource* source : engine().FindObjectsOfType<AudioSource>(true))
+        if (source != keptSource) source->Stop();
+}
+
 }  // namespace kelvan

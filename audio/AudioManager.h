@@ -46,6 +46,9 @@ class AudioManager : public engine::SceneSingleton<AudioManager> {
     void LoadVO();
     // Stops every sound source of the app, not only the five channels.
     void StopAllAudio();
+    // The same but for one channel, which plays on with its fade, if any: a game leaving for
+    // the games menu keeps that menu's music going.
+    void StopAllAudioExcept(CHANNEL kept);
 
   protected:
     void Awake() override;

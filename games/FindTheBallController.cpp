@@ -121,7 +121,9 @@ void FindTheBallController::Start() {
 
 void FindTheBallController::OnDestroy() {
     StopAllRoutines();
-    if (AudioManager* audio = engine().FindObjectOfType<AudioManager>(true)) audio->StopAllAudio();
+    // The games menu plays on with the music it left playing.
+    if (AudioManager* audio = engine().FindObjectOfType<AudioManager>(true))
+        audio->StopAllAudioExcept(CHANNEL::MUSIC);
 }
 
 void FindTheBallController::CreateCenterImageDictionary() {
@@ -167,7 +169,7 @@ void FindTheBallController::Update(float deltaTime) {
     Generic_Update(deltaTime);
     GenericBallLogic* shared = SharedLogic();
     FindTheBallLogic* logic = balllogic.get();
-    if (!shared || !logic) return;
+    if (!shared || !logic || ToyLost()) return;
     shared->CheckIRState();
     if (!shared->gameon || shared->BallFoundState != 0) return;
     using State = FindTheBallLogic::GameState;
@@ -195,6 +197,14 @@ void FindTheBallController::SendRepeatedStop(float deltaTime) {
     stopCommandDue_ = false;
     stopCommandTimer_ = 0.0f;
     if (BLEManager* link = Link()) link->SetRCDrivingSpeedAndDirection(0, 0);
+}
+
+bool FindTheBallController::ToyLost() {
+    // A lost toy's infrared falls silent, which a chase would take for the ball reached.
+    const BLEManager* link = Link();
+    const bool connected = link && link->IsConnectedToToy();
+    toyWasConnected_ = toyWasConnected_ || connected;
+    return toyWasConnected_ && !connected;
 }
 
 void FindTheBallController::StopToy() {

@@ -145,6 +145,8 @@ class FindTheBallController : public engine::Component {
     void StartSadVoiceLine();
     // Holds the toy still and in app mode.
     void StopToy();
+    // The toy was there and is gone: the game stands still until the scene leaves.
+    bool ToyLost();
     void LeaveScene();
 
     GenericBallLogic* SharedLogic() const;
@@ -156,6 +158,7 @@ class FindTheBallController : public engine::Component {
     float stopCommandTimer_ = 0.0f;
     float squeakQueryTimer_ = 0.0f;
     bool stopCommandDue_ = true;
+    bool toyWasConnected_ = false;
     bool squeakQueryDue_ = true;
 
   private:

@@ -99,6 +99,8 @@ class GenericBallLogic : public engine::Component {
     int CheckWaitSequenceEnded();
     void BX_ChaseMode_Start();
     bool BX_ChaseMode_WaitToTakeControlBack();
+    // Ends the toy's own chase: the keep-alives resume and the toy is the app's again.
+    void BX_ChaseMode_TakeControlBack();
     bool SeenBallLogic();
 
   protected:

@@ -26,12 +26,16 @@ bool GenericBallLogic::BX_ChaseMode_WaitToTakeControlBack() {
     if (BXSeenTimer <= BXSeenTimerMax && !toyFoundBall && !nofindballduringuserinput) return false;
 
     if (toyFoundBall) BallFoundState = 1;
-    if (link) {
+    BX_ChaseMode_TakeControlBack();
+    return true;
+}
+
+void GenericBallLogic::BX_ChaseMode_TakeControlBack() {
+    if (BLEManager* link = Link()) {
         link->ChaseModeFoundBall = false;
         link->isStayingInAppMode = true;
     }
     BXSeenTimer = 0.0f;
-    return true;
 }
 
 bool GenericBallLogic::SeenBallLogic() {

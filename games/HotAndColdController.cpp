@@ -81,7 +81,7 @@ void HotAndColdController::Update(float deltaTime) {
 void HotAndColdController::RunGame() {
     HotAndColdLogic* logic = hotandcoldlogic.get();
     GenericBallLogic* shared = SharedLogic();
-    if (!logic || !shared) return;
+    if (!logic || !shared || ToyLost()) return;
     logic->CheckIRState();
     // Play again arms the next game at once, while the game itself begins with the start
     // button: until then the logic, which kept the state the last game ended in, stays still.

@@ -3,6 +3,7 @@
 #include <iterator>
 #include <string>
 
+#include "app/Constants.h"
 #include "engine/Engine.h"
 #include "protocol/BLECodes.h"
 #include "toylink/BLEManager.h"
@@ -47,12 +48,31 @@ void HotAndColdLogic::HotAndCold_Cold() {
 }
 
 void HotAndColdLogic::HotAndCold_NextTurn() {
+    // The player's turn ends a chase the toy runs by itself: the keep-alives take it back.
+    if (state == GameState::GameState_SeenBall) {
+        BX_ChaseMode_TakeControlBack();
+        // At once: the next keep-alive may be two seconds off, the toy chasing all along.
+        if (BLEManager* link = Link()) link->EnableAppMode(true);
+    }
+    const bool quiet = StopSentJustNow();
     state = GameState::GameState_WaitStart;
     SeenBall_Disable();
     SetSpeedAndTilt(0, 0);
-    Send();
+    if (!quiet) {
+        Send();
+        turnStopSentAt_ = engine().time().timeAsDouble;
+    }
     BXSeenTimer = 0.0f;
     seenagainflag = 0;
+}
+
+bool HotAndColdLogic::StopSentJustNow() const {
+    const GenericBallLogic& shared = Shared();
+    if (state != GameState::GameState_WaitStart || shared.BX_Speed != 0 || shared.BX_Tilt != 0 ||
+        turnStopSentAt_ < 0.0)
+        return false;
+    const double since = engine().time().timeAsDouble - turnStopSentAt_;
+    return since >= 0.0 && since < Constants::MSEC_BETWEEN_BLE_UPDATES / 1000.0;
 }
 
 void HotAndColdLogic::HotAndCold_Choose() {

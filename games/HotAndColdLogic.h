@@ -67,8 +67,15 @@ class HotAndColdLogic : public GenericBallLogic {
 
   private:
     void Send();
+    // Whether this turn's stop may be left out: the toy was stopped for a turn already, and
+    // the last such stop went out less than one BLE update interval ago. While the toy is
+    // held a turn comes twice a frame, and a BLE link cannot take that many writes.
+    bool StopSentJustNow() const;
     void SetSpeedAndTilt(std::int8_t speed, std::int8_t tilt);
     void RunState();
+
+    // The app time of the last turn's stop; negative before any.
+    double turnStopSentAt_ = -1.0;
 };
 
 }  // namespace kelvan

@@ -122,4 +122,32 @@ TEST_F(AudioManagerTest, StopAllAudioReachesEverySourceOfTheAppEvenMutedOnes) {
     EXPECT_EQ(output->calls().size(), 6u);
 }
 
+TEST_F(AudioManagerTest, StopAllAudioExceptKeepsThatChannelAndItsFadeAndStopsTheRest) {
+    auto& other = engine.CreateObject("TutorialVoice").AddComponent<kelvan::AudioSource>();
+    other.SetClip(kelvan::LoadAudioClip(engine, "Audio/TutorialVideo/Grand_B-X_HOW_TO_eng"));
+    other.Play();
+    manager.Loop(CHANNEL::MUSIC, AUDIO::MUS_BgLoop, 1.0f);
+    manager.Loop(CHANNEL::SFX_LOOP, AUDIO::SFX_RoboBackgroundLoop);
+    manager.Stop(CHANNEL::SFX_LOOP, 2.0f);
+    manager.Play(CHANNEL::VO, AUDIO::Ch3_Final_DxVox_BX_Hello);
+    output->ClearCalls();
+
+    manager.StopAllAudioExcept(CHANNEL::MUSIC);
+    EXPECT_TRUE(manager.IsClipPlaying(CHANNEL::MUSIC, AUDIO::MUS_BgLoop));
+    for (CHANNEL channel : kAllChannels) {
+        if (channel == CHANNEL::MUSIC) continue;
+        EXPECT_FALSE(manager.IsChannelPlaying(channel)) << kelvan::ChannelName(channel);
+    }
+    EXPECT_FALSE(other.isPlaying());
+    EXPECT_THAT(Calls(),
+                ::testing::UnorderedElementsAre("stop MUSIC_LAUNCH", "stop SFX", "stop SFX_LOOP",
+                                                "stop VO", "stop TutorialVoice"));
+
+    // The music's fade-in goes on to its volume; the stopped channel's fade-out is gone.
+    engine.StepSeconds(3.0);
+    EXPECT_TRUE(manager.IsClipPlaying(CHANNEL::MUSIC, AUDIO::MUS_BgLoop));
+    EXPECT_GT(Channel(CHANNEL::MUSIC).volume, 0.0f);
+    EXPECT_EQ(output->calls().size(), 5u);
+}
+
 }  // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "AppRun.h"
 
 namespace e2e {
@@ -41,7 +43,7 @@ TEST(HotAndColdScenarios, AColdThenAHotAnswerLeadTheToyToItsBallAndBothAreReport
                 2 * kSlack);
 }
 
-TEST(HotAndColdScenarios, PickingTheToyUpAsksWhereAtOnceAndStopsItEveryFrameItIsHeld) {
+TEST(HotAndColdScenarios, PickingTheToyUpAsksWhereAtOnceAndKeepsStoppingItAsFastAsTheLinkTakes) {
     DataDir data;
     const AppRun run = RunScenario("hot_and_cold_pick_up.jsonl", data.Path());
     ASSERT_EQ(run.status, 0) << run.Dump();
@@ -54,13 +56,25 @@ TEST(HotAndColdScenarios, PickingTheToyUpAsksWhereAtOnceAndStopsItEveryFrameItIs
     EXPECT_NEAR(run.trace.TimeAt(prompt) - started, 1.0, 0.1) << run.Dump();
     EXPECT_EQ(run.trace.Count(kPrompt), 1) << "raised once while the toy is held";
 
-    // Held for a second after the prompt: a stop on every frame of it.
-    int stops = 0;
-    for (std::size_t i = prompt; i < run.trace.size(); ++i) {
+    // The first stop goes out as the toy is lifted, within a frame of the prompt.
+    std::size_t firstStop = run.trace.IndexOf(kStop, searching);
+    while (firstStop != Trace::npos &&
+           run.trace.TimeAt(firstStop) < run.trace.TimeAt(prompt) - kSlack)
+        firstStop = run.trace.IndexOf(kStop, firstStop + 1);
+    ASSERT_NE(firstStop, Trace::npos) << run.Dump();
+    EXPECT_LE(run.trace.TimeAt(firstStop), run.trace.TimeAt(prompt) + kSlack);
+    // Held for a second after the prompt: a stop again and again, but at most one per 50 ms,
+    // what a Bluetooth LE link can take.
+    std::vector<double> stops;
+    for (std::size_t i = firstStop; i < run.trace.size(); ++i) {
         if (run.trace.TimeAt(i) > run.trace.TimeAt(prompt) + 0.9) break;
-        stops += run.trace.Holds(i, kStop) ? 1 : 0;
+        if (run.trace.Holds(i, kStop)) stops.push_back(run.trace.TimeAt(i));
     }
-    EXPECT_GE(stops, static_cast<int>(0.9 / kFrame)) << run.Dump();
+    ASSERT_GE(stops.size(), 2u) << run.Dump();
+    for (std::size_t i = 1; i < stops.size(); ++i) {
+        EXPECT_GE(stops[i] - stops[i - 1], 0.05 - 0.001) << "at " << stops[i];
+        EXPECT_LE(stops[i] - stops[i - 1], 0.05 + kSlack) << "at " << stops[i];
+    }
     EXPECT_TRUE(run.trace.HasInOrder({kGame, kSearching, kPrompt, kBack, kPlayMenu})) << run.Dump();
     EXPECT_EQ(run.trace.IndexOf(Where("analytics", "HotAndCold_Mode_Played")), Trace::npos)
         << "the way back sends no result";

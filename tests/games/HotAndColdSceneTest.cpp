@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -230,11 +231,46 @@ TEST_F(HotAndColdScene, PickingTheToyUpAsksAtOnceAndStopsItEveryFrameItIsHeld) {
     const std::size_t writes = WriteMark();
     const int held = 2 * FPS;
     Seconds(2);
-    EXPECT_GE(WritesOf(writes, kelvan::Commands::SetRCDrivingSpeedAndDirection(0, 0)), held)
-        << "a stop every frame while the toy is held";
+    // Frames of 1/16 s are longer than the link's 50 ms between repeated commands.
+    const int stops = WritesOf(writes, kelvan::Commands::SetRCDrivingSpeedAndDirection(0, 0));
+    EXPECT_GE(stops, held) << "a stop every frame while the toy is held";
+    EXPECT_LE(stops, held) << "but only one a frame, however often the turn is asked for";
     EXPECT_EQ(logic->state, GameState::GameState_WaitStart);
     EXPECT_EQ(Plays(sounds, "SFX_GameTakeYourTurn"), 1) << "the prompt is raised once";
     EXPECT_EQ(controller->numHot + controller->numCold, 0);
+}
+
+// The toy chasing its ball by itself when the child is asked: the turn ends the chase and the
+// app takes the toy back at once, rather than leaving it out of app control.
+TEST_F(HotAndColdScene, APromptDuringTheToysOwnChaseTakesTheToyBack) {
+    Enter();
+    ASSERT_FALSE(HasFatalFailure());
+    StartGame();
+    ASSERT_FALSE(HasFatalFailure());
+    UntilPrompt();
+    ASSERT_TRUE(ui.Click("OnHotButtonClicked"));
+    Seconds(0.75);
+    // The ball rolls into view ahead of the toy during the hot run.
+    const sim::Pose toy = world->room().toy();
+    const double heading = toy.headingDegrees * 3.14159265358979 / 180.0;
+    world->control().MoveBall(
+        {toy.position.x + 0.7 * std::cos(heading), toy.position.y + 0.7 * std::sin(heading)});
+    for (int frame = 0; frame < 2 * FPS && logic->state != GameState::GameState_SeenBall; ++frame)
+        engine.StepFrames(1);
+    ASSERT_EQ(logic->state, GameState::GameState_SeenBall) << "the toy never saw its ball";
+    engine.StepFrames(2);
+    ASSERT_TRUE(world->firmware().modes().chasing());
+    ASSERT_FALSE(world->firmware().inAppMode());
+
+    world->control().PickUp();
+    for (int frame = 0; frame < FPS && !controller->showwherepopactive; ++frame)
+        engine.StepFrames(1);
+    ASSERT_TRUE(controller->showwherepopactive);
+    engine.StepFrames(2);
+    EXPECT_EQ(logic->state, GameState::GameState_WaitStart);
+    EXPECT_TRUE(link->isStayingInAppMode);
+    EXPECT_TRUE(world->firmware().inAppMode()) << "the keep-alive went out";
+    EXPECT_FALSE(world->firmware().modes().chasing());
 }
 
 TEST_F(HotAndColdScene, TheDebugTextNamesTheGameStateAndWhetherAChaseMayStart) {

@@ -715,6 +715,11 @@ std::vector<ScreenState> MakeStates() {
 {"wait": 0.5})",
          withFrame({"PlayAgain", "OnPlayAgainButtonClicked", "OnPlayAgainButtonClicked/Label"}),
          {"NotFound", "electricityEffects", "OnStartButtonPressed"}});
+    // The games menu and every phase of both ball games on a tablet too.
+    for (ScreenState& state : states)
+        if (state.name == "PlayMenu" || state.name.starts_with("FindTheBall") ||
+            state.name.starts_with("HotAndCold"))
+            state.alsoFourByThree = true;
     AddSettingsStates(states, kMenuWithToy);
     // The core library's screens, over the first launch's starting scene.
     {
