@@ -113,8 +113,11 @@ class GenericBallLogic : public engine::Component {
 
   private:
     void SetFakeIR(GameIRState state);
+    // Asks the toy how its chase goes, at most once per drive sampling interval.
+    void AskChaseState(BLEManager& link);
 
     mutable engine::Weak<BLEManager> link_;
+    double chaseStateAskedAt_ = -1.0;
 };
 
 }  // namespace kelvan

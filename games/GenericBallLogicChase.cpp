@@ -1,3 +1,4 @@
+#include "app/Constants.h"
 #include "engine/Engine.h"
 #include "games/GenericBallLogic.h"
 #include "toylink/LinkSubscription.h"
@@ -19,7 +20,7 @@ void GenericBallLogic::BX_ChaseMode_Start() {
 
 bool GenericBallLogic::BX_ChaseMode_WaitToTakeControlBack() {
     BLEManager* link = Link();
-    if (link) link->RequestChaseModeState();
+    if (link) AskChaseState(*link);
     if (gameirstate != GameIRState::GameIRState_NONE) BXSeenTimer = 0.0f;
     BXSeenTimer += FrameTime();
     const bool toyFoundBall = link && link->ChaseModeFoundBall;
@@ -28,6 +29,19 @@ bool GenericBallLogic::BX_ChaseMode_WaitToTakeControlBack() {
     if (toyFoundBall) BallFoundState = 1;
     BX_ChaseMode_TakeControlBack();
     return true;
+}
+
+// Sixty queries a second would back up a Bluetooth link; the toy's answer needs no more than
+// the drive scene's sampling rate.
+void GenericBallLogic::AskChaseState(BLEManager& link) {
+    const double now = engine().time().timeAsDouble;
+    // Less a hair, so three frames at 60 fps count as the 50 ms they are meant to be.
+    const double interval = Constants::MSEC_BETWEEN_BLE_UPDATES / 1000.0 - 1e-6;
+    if (chaseStateAskedAt_ >= 0.0 && now >= chaseStateAskedAt_ &&
+        now - chaseStateAskedAt_ < interval)
+        return;
+    chaseStateAskedAt_ = now;
+    link.RequestChaseModeState();
 }
 
 void GenericBallLogic::BX_ChaseMode_TakeControlBack() {

@@ -113,4 +113,20 @@ TEST_F(ConnectedBallLogic, AChaseLetsTheToyGoAndAsksAfterItEveryFrame) {
     EXPECT_EQ(queries, 3);
 }
 
+TEST_F(ConnectedBallLogic, AtSixtyFramesASecondTheChaseIsAskedAfterAtMostOncePer50Ms) {
+    logic->BX_ChaseMode_Start();
+    const std::size_t mark = Mark();
+    hook->onUpdate = [&] { logic->BX_ChaseMode_WaitToTakeControlBack(); };
+    for (int i = 0; i < 60; ++i)
+        engine.Frame(1.0 / 60.0);
+    hook->onUpdate = nullptr;
+    const std::string query = Hex(Commands::RequestChaseModeState());
+    int queries = 0;
+    for (const std::string& w : WritesSince(mark))
+        queries += w == query ? 1 : 0;
+    // One second of chase: the first query at once, then one each 50 ms (every third frame).
+    EXPECT_GE(queries, 19);
+    EXPECT_LE(queries, 21);
+}
+
 }  // namespace
