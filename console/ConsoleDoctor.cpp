@@ -1,5 +1,6 @@
 #include "console/ConsoleDoctor.h"
 
+#include <algorithm>
 #include <string_view>
 
 namespace kelvan::ConsoleDoctor {
@@ -50,14 +51,32 @@ std::string FactsText(const platform::ConnectionFacts& facts, const doctor::Diag
     return out;
 }
 
-std::string ToysSeenText(const std::vector<ToySeen>& toys, const std::string& remembered) {
+std::vector<ToySeen> Merge(std::vector<ToySeen> link, const std::vector<ToySeen>& heard) {
+    for (const ToySeen& toy : heard) {
+        auto known = std::find_if(link.begin(), link.end(),
+                                  [&](const ToySeen& t) { return t.address == toy.address; });
+        if (known == link.end())
+            link.push_back(toy);
+        else if (toy.rssi)
+            known->rssi = toy.rssi;
+    }
+    return link;
+}
+
+std::string ToysSeenText(const std::vector<ToySeen>& toys, const std::string& remembered,
+                         const std::string& held) {
     if (toys.empty()) return "No toy seen yet: press Start scan.";
     std::string out;
     for (const ToySeen& toy : toys) {
         if (!out.empty()) out += '\n';
         const bool known = !remembered.empty() && toy.address == remembered;
-        out += (known ? "* " : "  ") + toy.address + "  " +
-               (toy.rssi ? std::to_string(*toy.rssi) + " dBm" : std::string("? dBm"));
+        out += (known ? "* " : "  ") + toy.address + "  ";
+        // A toy held by the link stops advertising, so no scan may hear its signal.
+        const bool connected = !held.empty() && toy.address == held;
+        if (toy.rssi)
+            out += std::to_string(*toy.rssi) + " dBm" + (connected ? "  connected" : "");
+        else
+            out += connected ? "connected" : "? dBm";
         if (known) out += "  (remembered)";
     }
     return out;

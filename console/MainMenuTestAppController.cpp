@@ -90,6 +90,10 @@ void MainMenuTestAppController::OnDisable() {
 
 void MainMenuTestAppController::OnDestroy() {
     toyDataReceived_.Reset();
+    // Only the console's own scan runs while the link holds a toy: it ends with the console.
+    const BLEManager* link = ExistingLink(engine());
+    if (surveying_ && link && link->IsConnectedToToy())
+        if (auto* central = engine().platform().Get<platform::BleCentral>()) central->StopScan();
 }
 
 void MainMenuTestAppController::Update(float) {
@@ -159,10 +163,28 @@ void MainMenuTestAppController::OnDisconnectButtonClicked() {
 }
 
 void MainMenuTestAppController::OnStartScanButtonClicked() {
-    if (BLEManager* link = ExistingLink(engine())) link->StartScanningForToy();
+    BLEManager* link = ExistingLink(engine());
+    if (!link) return;
+    if (!link->IsConnectedToToy()) {
+        link->StartScanningForToy();
+        return;
+    }
+    // The link does not scan while it holds a toy, and stops at the first toy it finds; the
+    // console listens to the air itself so that its list has every toy in range and its signal.
+    auto* central = engine().platform().Get<platform::BleCentral>();
+    if (!central) return;
+    surveying_ = true;
+    central->ScanForPeripheralsWithServices(
+        {}, [](const std::string&, const std::string&) {},
+        [alive = weak(), this](const std::string& address, const std::string& name, int rssi,
+                               const platform::BleCentral::Bytes&) {
+            if (alive && name == BLEManager::DEVICE_NAME) heard_.Seen(address, rssi);
+        },
+        false, true);
 }
 
 void MainMenuTestAppController::OnStopScanButtonClicked() {
+    surveying_ = false;
     if (auto* central = engine().platform().Get<platform::BleCentral>()) central->StopScan();
 }
 
@@ -340,7 +362,9 @@ void MainMenuTestAppController::ShowToysSeen() {
     engine::Text* list = toysSeenList.get();
     const BLEManager* link = ExistingLink(engine());
     if (!list || !link) return;
-    std::string shown = ConsoleDoctor::ToysSeenText(link->ToysSeen(), link->RememberedToy());
+    std::string shown = ConsoleDoctor::ToysSeenText(
+        ConsoleDoctor::Merge(link->ToysSeen(), heard_.all()), link->RememberedToy(),
+        link->IsConnectedToToy() ? link->GetMACID() : std::string());
     if (list->text != shown) list->text = std::move(shown);
 }
 

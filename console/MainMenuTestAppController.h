@@ -9,6 +9,7 @@
 #include "engine/Math.h"
 #include "engine/Weak.h"
 #include "toylink/LinkSubscription.h"
+#include "toylink/ToysSeen.h"
 
 namespace engine {
 class Button;
@@ -121,8 +122,11 @@ class MainMenuTestAppController : public engine::Component {
     int logRedraws_ = 0;
     bool leaving_ = false;
     std::string doctorCause_;
-    unsigned doctorAsked_ =
-        0;  // numbers each question, so a late answer to an older one is dropped
+    // The toys the console's own scan heard while the link held a toy.
+    ToysSeenList heard_;
+    bool surveying_ = false;
+    // Numbers each question, so a late answer to an older one is dropped.
+    unsigned doctorAsked_ = 0;
 };
 
 }  // namespace kelvan

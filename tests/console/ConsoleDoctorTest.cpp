@@ -97,35 +97,61 @@ TEST_F(ConsoleDoctor, TheToyListShowsEveryToySeenWithItsSignalWhileScanning) {
     Enter();
     AskDoctor();
     EXPECT_THAT(Shown("toysSeenList"), HasSubstr("No toy seen yet"));
-    // Connect scans first; the page stays open over the log all along.
+    // The link stops at the first toy it finds; the page stays open over the log all along.
     ASSERT_TRUE(ui.Click("OnConnectButtonClicked"));
     for (int frame = 0; frame < 600 && !link->IsConnectedToToy(); ++frame)
         engine.StepFrames(1);
     ASSERT_TRUE(link->IsConnectedToToy());
-    EXPECT_THAT(Shown("toysSeenList"), HasSubstr(kVirtualToy + "  -52 dBm"));
+    engine.StepFrames(1);
+    EXPECT_THAT(Shown("toysSeenList"), HasSubstr(kVirtualToy + "  connected"));
 
-    // A second toy comes into range: the next scan adds it.
+    // Scanning while the toy is held lists every other toy in range with its signal, as it
+    // changes; the toy held does not advertise.
+    ScanFor(1);
     const std::string second = world->radio().AddTestDevice(sim::TestDevice::SecondToy);
-    world->radio().SetRssi(second, -67);
-    ASSERT_TRUE(ui.Click("OnDisconnectButtonClicked"));
-    engine.StepSeconds(1);
+    engine.StepSeconds(2);
+    EXPECT_THAT(Shown("toysSeenList"), HasSubstr(second + "  -60 dBm"));
+    world->radio().SetRssi(second, -66);
+    engine.StepSeconds(2);
+    std::string shown = Shown("toysSeenList");
+    EXPECT_THAT(shown, HasSubstr(kVirtualToy + "  connected"));
+    EXPECT_THAT(shown, HasSubstr(second + "  -66 dBm"));
+    EXPECT_THAT(shown, Not(HasSubstr("remembered"))) << "no toy has accepted this phone before";
+
+    // Stop scan ends the console's scan: the list keeps the last signals.
+    ASSERT_TRUE(ui.Click("OnStopScanButtonClicked"));
+    world->radio().SetRssi(second, -70);
+    engine.StepSeconds(2);
+    EXPECT_THAT(Shown("toysSeenList"), HasSubstr(second + "  -66 dBm"));
+    EXPECT_TRUE(link->IsConnectedToToy());
+}
+
+TEST_F(ConsoleDoctor, WithTheSecondToyHeldTheVirtualToyShowsItsSignal) {
+    world->radio().SetRssi(kVirtualToy, -52);
+    const std::string second = world->radio().AddTestDevice(sim::TestDevice::SecondToy);
+    settings->SetString(kelvan::BLEManager::kAcceptedToySetting, second);
+    Enter();
+    AskDoctor();
+    ASSERT_TRUE(ui.Click("OnConnectButtonClicked"));
+    for (int frame = 0; frame < 600 && !link->IsConnectedToToy(); ++frame)
+        engine.StepFrames(1);
+    ASSERT_TRUE(link->IsConnectedToToy());
+    ASSERT_EQ(link->GetMACID(), second);
     ScanFor(1);
     const std::string shown = Shown("toysSeenList");
-    EXPECT_THAT(shown, HasSubstr(kVirtualToy));
-    EXPECT_THAT(shown, HasSubstr(second + "  -67 dBm"));
+    EXPECT_THAT(shown, HasSubstr("* " + second + "  -60 dBm  connected  (remembered)"));
+    EXPECT_THAT(shown, HasSubstr("  " + kVirtualToy + "  -52 dBm"));
 }
 
 TEST_F(ConsoleDoctor, TheToyThatAcceptedThisPhoneBeforeIsMarked) {
     const std::string second = world->radio().AddTestDevice(sim::TestDevice::SecondToy);
     world->radio().SetRssi(second, -80);
+    ConnectToy();
+    engine.StepSeconds(0.5);
+    settings->SetString(kelvan::BLEManager::kAcceptedToySetting, second);
     Enter();
     AskDoctor();
     ScanFor(1);
-    EXPECT_THAT(Shown("toysSeenList"), Not(HasSubstr("remembered")))
-        << "no toy has accepted this phone yet";
-    settings->SetString(kelvan::BLEManager::kAcceptedToySetting, second);
-    ASSERT_TRUE(ui.Click("OnConnectButtonClicked"));
-    engine.StepSeconds(2);
     const std::string shown = Shown("toysSeenList");
     EXPECT_THAT(shown, HasSubstr("* " + second + "  -80 dBm  (remembered)"));
     EXPECT_THAT(shown, HasSubstr("  " + kVirtualToy));
@@ -133,6 +159,14 @@ TEST_F(ConsoleDoctor, TheToyThatAcceptedThisPhoneBeforeIsMarked) {
 }
 
 TEST(ConsoleDoctorText, ToysWithoutASignalAndDevicesWithoutANameStillShow) {
+    // The link's list first; a signal only the console heard fills in one the link lacks.
+    const std::vector<kelvan::ToySeen> merged = kelvan::ConsoleDoctor::Merge(
+        {{"AA:00:00:00:00:01", std::nullopt}, {"AA:00:00:00:00:02", -70}},
+        {{"AA:00:00:00:00:03", -50}, {"AA:00:00:00:00:01", -40}});
+    ASSERT_EQ(merged.size(), 3u);
+    EXPECT_EQ(merged[0].rssi, -40);
+    EXPECT_EQ(merged[1].rssi, -70);
+    EXPECT_EQ(merged[2].address, "AA:00:00:00:00:03");
     const std::string toys = kelvan::ConsoleDoctor::ToysSeenText(
         {{"AA:00:00:00:00:01", -40}, {"AA:00:00:00:00:02", std::nullopt}}, "AA:00:00:00:00:02");
     EXPECT_EQ(toys, "  AA:00:00:00:00:01  -40 dBm\n* AA:00:00:00:00:02  ? dBm  (remembered)");
