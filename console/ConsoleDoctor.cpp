@@ -41,8 +41,8 @@ std::string FactsText(const platform::ConnectionFacts& facts, const doctor::Diag
     out += "Powered: " + YesNo(facts.powered) + "   Blocked: " + YesNo(facts.blocked) + "\n";
     out += "Link up: " + YesNo(facts.linkUp) +
            "   Last loss: " + std::string(LossName(facts.lastLoss)) + "\n";
-    out += "Unanswered connects: " + std::to_string(facts.connectsUnanswered) +
-           "   Waits for button: " + YesNo(facts.toyWaitsForButton) + "\n";
+    out += "Unanswered connects: " + std::to_string(facts.connectsUnanswered) + "\n";
+    out += "Waits for button: " + YesNo(facts.toyWaitsForButton) + "\n";
     out += "Devices seen: " + std::to_string(facts.seen.size());
     for (const platform::SeenDevice& device : facts.seen) {
         out += "\n  " + (device.name.empty() ? std::string("?") : device.name) + "  " +

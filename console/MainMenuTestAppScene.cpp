@@ -179,12 +179,12 @@ void BuildDoctorPanel(engine::GameObject& canvas, MainMenuTestAppController& con
     auto& act = ConsoleKit::Caption(page, "DoText", "DOCTOR_CHECKING_DO", {0, 185}, {1120, 60}, 30);
     act.color = {120 / 255.0f, 1, 120 / 255.0f, 1};
     controller.doctorDoText = act.gameObject().weak();
-    ConsoleKit::Caption(page, "FactsHead", "CONSOLE_DOCTOR_FACTS", {-290, 115}, {540, 50}, 30);
-    controller.doctorFacts = WeakOf(ConsoleKit::Field(page, "doctorFacts", {-290, -145}, {540, 460},
+    ConsoleKit::Caption(page, "FactsHead", "CONSOLE_DOCTOR_FACTS", {-330, 115}, {480, 50}, 30);
+    controller.doctorFacts = WeakOf(ConsoleKit::Field(page, "doctorFacts", {-330, -145}, {480, 460},
                                                       24, engine::Text::Alignment::UpperLeft));
-    ConsoleKit::Caption(page, "ToysHead", "CONSOLE_TOYS_SEEN", {290, 115}, {540, 50}, 30);
+    ConsoleKit::Caption(page, "ToysHead", "CONSOLE_TOYS_SEEN", {250, 115}, {620, 50}, 30);
     controller.toysSeenList = WeakOf(ConsoleKit::Field(
-        page, "toysSeenList", {290, -145}, {540, 460}, 24, engine::Text::Alignment::UpperLeft));
+        page, "toysSeenList", {250, -145}, {620, 460}, 24, engine::Text::Alignment::UpperLeft));
     page.SetActive(false);
     controller.doctorPanel = page.weak();
 }
