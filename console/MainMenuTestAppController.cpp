@@ -5,9 +5,12 @@
 #include "app/GameManager.h"
 #include "app/SceneNames.h"
 #include "audio/PlayClip.h"
+#include "console/ConsoleDoctor.h"
 #include "console/ConsoleLogView.h"
 #include "console/HexCommand.h"
 #include "core/screens/CoreServices.h"
+#include "doctor/Diagnosis.h"
+#include "doctor/LinkWitness.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/ValueText.h"
@@ -16,7 +19,10 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
+#include "localization/LocalizeRichText.h"
+#include "localization/RichTextLabel.h"
 #include "platform/BleCentral.h"
+#include "platform/ConnectionFacts.h"
 #include "platform/SettingsStore.h"
 
 namespace kelvan {
@@ -48,6 +54,9 @@ void MainMenuTestAppController::Start() {
     SetText(hexCommandTextGO, hexCommandText);
     SetText(hexCommandStatus, {});
     engine::SetActive(keyboardPopup, false);
+    engine::SetActive(doctorPanel, false);
+    // From the console's start on, so the doctor knows what became of the links tried here.
+    doctor::LinkWitness::Of(engine());
 
     GameManager* game = GameManager::Instance();
     if (game && !game->GetWasInMainMenuBefore()) game->SetWasInMainMenuBefore(true);
@@ -81,6 +90,10 @@ void MainMenuTestAppController::OnDisable() {
 
 void MainMenuTestAppController::OnDestroy() {
     toyDataReceived_.Reset();
+    // Only the console's own scan runs while the link holds a toy: it ends with the console.
+    const BLEManager* link = ExistingLink(engine());
+    if (surveying_ && link && link->IsConnectedToToy())
+        if (auto* central = engine().platform().Get<platform::BleCentral>()) central->StopScan();
 }
 
 void MainMenuTestAppController::Update(float) {
@@ -90,6 +103,9 @@ void MainMenuTestAppController::Update(float) {
     Offer(connectButton, !connected);
     // Notifications may add many lines in one frame; the view is drawn from the log once.
     if (logChanged_) ShowLog();
+    // The scans add toys and signals at any time; the open page follows them.
+    if (const engine::GameObject* page = doctorPanel.get(); page && page->activeSelf())
+        ShowToysSeen();
     if (engine().input().GetBackKeyDown()) OnBackButtonClicked();
 }
 
@@ -147,10 +163,28 @@ void MainMenuTestAppController::OnDisconnectButtonClicked() {
 }
 
 void MainMenuTestAppController::OnStartScanButtonClicked() {
-    if (BLEManager* link = ExistingLink(engine())) link->StartScanningForToy();
+    BLEManager* link = ExistingLink(engine());
+    if (!link) return;
+    if (!link->IsConnectedToToy()) {
+        link->StartScanningForToy();
+        return;
+    }
+    // The link does not scan while it holds a toy, and stops at the first toy it finds; the
+    // console listens to the air itself so that its list has every toy in range and its signal.
+    auto* central = engine().platform().Get<platform::BleCentral>();
+    if (!central) return;
+    surveying_ = true;
+    central->ScanForPeripheralsWithServices(
+        {}, [](const std::string&, const std::string&) {},
+        [alive = weak(), this](const std::string& address, const std::string& name, int rssi,
+                               const platform::BleCentral::Bytes&) {
+            if (alive && name == BLEManager::DEVICE_NAME) heard_.Seen(address, rssi);
+        },
+        false, true);
 }
 
 void MainMenuTestAppController::OnStopScanButtonClicked() {
+    surveying_ = false;
     if (auto* central = engine().platform().Get<platform::BleCentral>()) central->StopScan();
 }
 
@@ -309,6 +343,61 @@ void MainMenuTestAppController::OnAgeVerificationButtonClicked() {
 void MainMenuTestAppController::OnBackButtonClicked() {
     PlayClip(CHANNEL::SFX, AUDIO::SFX_Back);
     LoadScene(SceneNames::MainMenuScene);
+}
+
+// ---------------------------------------------------------------------------- The doctor
+
+void MainMenuTestAppController::SayDoctor(const engine::Weak<engine::GameObject>& label,
+                                          const std::string& key) {
+    engine::GameObject* object = label.get();
+    if (!object) return;
+    if (auto* text = object->GetComponent<RichTextLabel>()) text->text = key;
+    if (auto* localize = object->GetComponent<LocalizeRichText>()) {
+        localize->stringID = key;
+        localize->UpdateText();
+    }
+}
+
+void MainMenuTestAppController::ShowToysSeen() {
+    engine::Text* list = toysSeenList.get();
+    const BLEManager* link = ExistingLink(engine());
+    if (!list || !link) return;
+    std::string shown = ConsoleDoctor::ToysSeenText(
+        ConsoleDoctor::Merge(link->ToysSeen(), heard_.all()), link->RememberedToy(),
+        link->IsConnectedToToy() ? link->GetMACID() : std::string());
+    if (list->text != shown) list->text = std::move(shown);
+}
+
+void MainMenuTestAppController::OnDoctorButtonClicked() {
+    PlayClip(CHANNEL::SFX, AUDIO::SFX_ButtonPress);
+    engine::SetActive(doctorPanel, true);
+    SayDoctor(doctorWhyText, "DOCTOR_CHECKING");
+    SayDoctor(doctorDoText, "DOCTOR_CHECKING_DO");
+    SetText(doctorFacts, {});
+    ShowToysSeen();
+    auto* probe = engine().platform().Get<platform::ConnectionProbe>();
+    const doctor::LinkStory story = doctor::LinkWitness::Of(engine()).story();
+    const unsigned question = ++doctorAsked_;
+    auto answer = [alive = weak(), this, story, question](platform::ConnectionFacts facts) {
+        if (!alive || question != doctorAsked_) return;
+        const doctor::Diagnosis d = doctor::Diagnose(facts, story);
+        doctorCause_ = doctor::CauseName(d.cause);
+        if (BLEManager* link = ExistingLink(engine()))
+            link->LogOutString("ConnectionDoctor: " + doctorCause_);
+        SayDoctor(doctorWhyText, d.whyKey);
+        SayDoctor(doctorDoText, d.doKey);
+        SetText(doctorFacts, ConsoleDoctor::FactsText(facts, d));
+    };
+    if (probe)
+        probe->Gather(answer);
+    else
+        answer({});
+}
+
+void MainMenuTestAppController::OnDoctorCloseButtonClicked() {
+    PlayClip(CHANNEL::SFX, AUDIO::SFX_ButtonPress);
+    ++doctorAsked_;
+    engine::SetActive(doctorPanel, false);
 }
 
 }  // namespace kelvan

@@ -9,6 +9,7 @@
 #include "engine/Math.h"
 #include "engine/Weak.h"
 #include "toylink/LinkSubscription.h"
+#include "toylink/ToysSeen.h"
 
 namespace engine {
 class Button;
@@ -21,8 +22,9 @@ namespace kelvan {
 
 // The hidden diagnostic console: the link log with each packet decoded, connect and
 // disconnect, scans, authentication, the keep-alive and log switches, a hexadecimal keypad
-// whose command is sent as typed, the ball games' debug switch, and the ways to the test scenes,
-// the core library's screens, the photo booth and the videos.
+// whose command is sent as typed, the ball games' debug switch, the connection doctor with every
+// toy seen and its signal, and the ways to the test scenes, the core library's screens, the photo
+// booth and the videos.
 class MainMenuTestAppController : public engine::Component {
   public:
     static constexpr std::string_view HEX_COMMAND_HINT = "Enter hex command...";
@@ -48,6 +50,13 @@ class MainMenuTestAppController : public engine::Component {
     // Why the last command was not sent; empty once one is.
     engine::Weak<engine::Text> hexCommandStatus;
     engine::Weak<engine::GameObject> keyboardPopup;
+    // The connection doctor's page over the log: its answer (string-table keys), the raw facts
+    // and every toy the scans reported.
+    engine::Weak<engine::GameObject> doctorPanel;
+    engine::Weak<engine::GameObject> doctorWhyText;
+    engine::Weak<engine::GameObject> doctorDoText;
+    engine::Weak<engine::Text> doctorFacts;
+    engine::Weak<engine::Text> toysSeenList;
 
     std::string hexCommandText{HEX_COMMAND_HINT};
 
@@ -76,6 +85,11 @@ class MainMenuTestAppController : public engine::Component {
     // Turns the ball games' debug window on or off, for this run and the next ones.
     void Toggle_Changed_BallGamesDebug(bool on);
     void OnBackButtonClicked();
+    // Opens the doctor's page and asks the platform what it knows; the answer fills it in.
+    void OnDoctorButtonClicked();
+    void OnDoctorCloseButtonClicked();
+    // The cause of the doctor's last answer, by name ("ToyNeverSeen"); empty before the first.
+    const std::string& doctorCause() const { return doctorCause_; }
 
     // What the log view shows, its rows joined by line breaks.
     std::string ShownLog() const;
@@ -97,6 +111,8 @@ class MainMenuTestAppController : public engine::Component {
     void LoadScene(std::string_view scene);
     // Loads a scene another part of the app brings, or says it is not in this build and stays.
     void LoadSceneIfBuilt(std::string_view scene, std::string_view what);
+    void SayDoctor(const engine::Weak<engine::GameObject>& label, const std::string& key);
+    void ShowToysSeen();
 
     LinkSubscription<const std::string&> toyDataReceived_{&BLEManager::OnToy2AppData};
     LinkSubscription<std::uint8_t> authenticationReceived_{
@@ -105,6 +121,12 @@ class MainMenuTestAppController : public engine::Component {
     bool logChanged_ = false;
     int logRedraws_ = 0;
     bool leaving_ = false;
+    std::string doctorCause_;
+    // The toys the console's own scan heard while the link held a toy.
+    ToysSeenList heard_;
+    bool surveying_ = false;
+    // Numbers each question, so a late answer to an older one is dropped.
+    unsigned doctorAsked_ = 0;
 };
 
 }  // namespace kelvan

@@ -83,6 +83,9 @@ void BuildLinkControls(engine::GameObject& canvas, MainMenuTestAppController& co
                         {260, 64}, 34)
         .color = {7 / 255.0f, 10 / 255.0f, 31 / 255.0f, 1};
     controller.authenticateButton = WeakOf(authenticate);
+    ConsoleKit::Button(
+        panel, "OnDoctorButtonClicked", "CONSOLE_DOCTOR", Tone::Lime, {kRight, 210},
+        Call(handle, [](MainMenuTestAppController& c) { c.OnDoctorButtonClicked(); }));
     auto& id = ConsoleKit::Field(panel, "authenticationID", {600, 135}, {600, 44}, 26);
     controller.authenticationID = WeakOf(id);
 
@@ -160,6 +163,32 @@ void BuildToolRow(engine::GameObject& canvas, MainMenuTestAppController& control
     controller.ballDebugSwitch = WeakOf(ballDebug);
 }
 
+// The connection doctor's page, laid over the log window so that the scan buttons stay at hand
+// while the list of toys seen fills in.
+void BuildDoctorPanel(engine::GameObject& canvas, MainMenuTestAppController& controller,
+                      Handle handle) {
+    auto& page = ConsoleKit::Window(canvas, "doctorPanel", {-330, -5}, {1180, 790});
+    page.GetComponent<engine::Image>()->color.a = 1;
+    page.GetComponent<engine::Image>()->raycastTarget = true;
+    ConsoleKit::Caption(page, "Head", "CONSOLE_DOCTOR_HEAD", {-250, 340}, {620, 60}, 40);
+    ConsoleKit::Button(
+        page, "OnDoctorCloseButtonClicked", "CONSOLE_DOCTOR_CLOSE", Tone::Orange, {420, 340},
+        Call(handle, [](MainMenuTestAppController& c) { c.OnDoctorCloseButtonClicked(); }));
+    auto& why = ConsoleKit::Caption(page, "WhyText", "DOCTOR_CHECKING", {0, 250}, {1120, 60}, 36);
+    controller.doctorWhyText = why.gameObject().weak();
+    auto& act = ConsoleKit::Caption(page, "DoText", "DOCTOR_CHECKING_DO", {0, 185}, {1120, 60}, 30);
+    act.color = {120 / 255.0f, 1, 120 / 255.0f, 1};
+    controller.doctorDoText = act.gameObject().weak();
+    ConsoleKit::Caption(page, "FactsHead", "CONSOLE_DOCTOR_FACTS", {-330, 115}, {480, 50}, 30);
+    controller.doctorFacts = WeakOf(ConsoleKit::Field(page, "doctorFacts", {-330, -145}, {480, 460},
+                                                      24, engine::Text::Alignment::UpperLeft));
+    ConsoleKit::Caption(page, "ToysHead", "CONSOLE_TOYS_SEEN", {250, 115}, {620, 50}, 30);
+    controller.toysSeenList = WeakOf(ConsoleKit::Field(
+        page, "toysSeenList", {250, -145}, {620, 460}, 24, engine::Text::Alignment::UpperLeft));
+    page.SetActive(false);
+    controller.doctorPanel = page.weak();
+}
+
 void BuildKeypad(engine::GameObject& canvas, MainMenuTestAppController& controller, Handle handle) {
     auto& popup = SceneKit::Panel(canvas, "keyboardPopup");
     popup.AddComponent<engine::Image>().color = kShade;
@@ -209,6 +238,7 @@ void BuildMainMenuTestAppScene(engine::Engine& engine) {
     BuildLog(canvas, controller);
     BuildLinkControls(canvas, controller, handle);
     BuildToolRow(canvas, controller, handle);
+    BuildDoctorPanel(canvas, controller, handle);
     BuildKeypad(canvas, controller, handle);
 }
 

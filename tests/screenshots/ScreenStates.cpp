@@ -423,8 +423,8 @@ std::vector<ScreenState> MakeStates() {
           "OnSendButtonPressed", "OnSequenceMenuButtonClicked", "OnSpecialCommandsButtonClicked",
           "authenticationID", "buildText", "OnPhotoboothButtonClicked",
           "OnCoreServicesButtonClicked", "OnAgeVerificationButtonClicked", "OnVideosButtonClicked",
-          "BallGamesDebugSwitch", "BallGamesDebugSwitch/off"},
-         {"keyboardPopup", "BallGamesDebugSwitch/on"}});
+          "BallGamesDebugSwitch", "BallGamesDebugSwitch/off", "OnDoctorButtonClicked"},
+         {"keyboardPopup", "BallGamesDebugSwitch/on", "doctorPanel"}});
     states.back().alsoFourByThree = true;
     // The console's ways to the core screens and its ball-debug switch.
     states.push_back({"ConsoleBallDebugOn",
@@ -439,6 +439,16 @@ std::vector<ScreenState> MakeStates() {
 {"wait": 1})",
                       {"Privacy", "privacyTitle", "noPolicyAddress"},
                       {"FullPolicyButton"}});
+    // The console's connection doctor over the log, with every toy seen and its signal.
+    states.push_back({"ConsoleDoctor",
+                      kConsole + R"(
+{"click": "OnDoctorButtonClicked"}
+{"click": "OnStartScanButtonClicked"}
+{"wait": 1})",
+                      {"doctorPanel", "doctorPanel/WhyText", "doctorPanel/DoText", "doctorFacts",
+                       "toysSeenList", "OnDoctorCloseButtonClicked", "OnStopScanButtonClicked"},
+                      {"keyboardPopup"}});
+    states.back().alsoFourByThree = true;
     states.push_back({"ConsoleKeypad",
                       kConsole + R"(
 {"click": "OnKeyboardInputButtonClicked"}
