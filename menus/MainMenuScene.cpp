@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "app/Loader.h"
+#include "app/PopupLayout.h"
 #include "app/SceneKit.h"
 #include "engine/Engine.h"
 #include "engine/ui/Button.h"
@@ -30,6 +31,7 @@ constexpr float kRowHeight = 760;
 constexpr const char* kPanelBackground = "Sprites/MainMenu/PanelBackground";
 constexpr const char* kPanelBackgroundOff = "Sprites/MainMenu/PanelBackground_Off";
 constexpr engine::Color kPopupShade{0, 0, 0, 0.6f};
+constexpr Vector2 kPopupWindowSize{1300, 800};
 
 using Handle = engine::Weak<MainMenuController>;
 
@@ -102,16 +104,18 @@ AnimateMenuController& BuildPanelRow(engine::GameObject& canvas, Handle controll
 }
 
 engine::GameObject& BuildPopup(engine::GameObject& canvas, std::string name, std::string headKey,
-                               std::string textKey, Handle controller) {
+                               std::string picture, std::string textKey, Handle controller) {
     // The shade covers the whole screen, so nothing under an open popup takes a press.
     auto& popup = SceneKit::Panel(canvas, std::move(name));
     popup.AddComponent<engine::Image>().color = kPopupShade;
-    SceneKit::Image(popup, "Window", "Sprites/UI/PopupWindow", {0, 0}, {1100, 640});
-    SceneKit::Label(popup, "Head", std::move(headKey), {0, 200}, {1000, 110}, 64);
-    SceneKit::Label(popup, "Text", std::move(textKey), {0, 20}, {960, 240}, 44);
+    const PopupLayout layout = PopupLayout::For(kPopupWindowSize);
+    SceneKit::Image(popup, "Window", "Sprites/UI/PopupWindow", {0, 0}, kPopupWindowSize);
+    PopupKit::Heading(popup, "Head", std::move(headKey), layout);
+    PopupKit::Picture(popup, std::move(picture), layout);
+    PopupKit::Text(popup, "Text", std::move(textKey), layout);
     // The close button is a direct child: closing hides the button's parent.
-    auto& close =
-        SceneKit::Button(popup, "ClosePopup", "Sprites/UI/PopupButton", {0, -210}, {360, 120});
+    auto& close = SceneKit::Button(popup, "ClosePopup", "Sprites/UI/PopupButton",
+                                   {0, layout.buttonRowY}, {360, PopupLayout::kButtonHeight});
     engine::GameObject& pressed = close.gameObject();
     (void)close.onClick.Subscribe(
         Call(controller, [&pressed](MainMenuController& menu) { menu.ClosePopup(pressed); }));
@@ -157,10 +161,12 @@ void BuildMainMenuScene(engine::Engine& engine) {
     version.raycastTarget = false;
     controller.SetVersion(&version);
 
-    auto& unavailable = BuildPopup(canvas, "functionUnavailablePopup", "MENU_UNAVAILABLE_HEAD",
-                                   "MENU_UNAVAILABLE_TEXT", handle);
-    auto& notConnectedPopup = BuildPopup(canvas, "notConnectedPopup", "MENU_NOT_CONNECTED_HEAD",
-                                         "MENU_NOT_CONNECTED_TEXT", handle);
+    auto& unavailable =
+        BuildPopup(canvas, "functionUnavailablePopup", "MENU_UNAVAILABLE_HEAD",
+                   "Sprites/Pairing/Pairing_Charging", "MENU_UNAVAILABLE_TEXT", handle);
+    auto& notConnectedPopup =
+        BuildPopup(canvas, "notConnectedPopup", "MENU_NOT_CONNECTED_HEAD",
+                   "Sprites/Pairing/Pairing_Disconnected", "MENU_NOT_CONNECTED_TEXT", handle);
     controller.SetPopups(&unavailable, &notConnectedPopup);
 }
 

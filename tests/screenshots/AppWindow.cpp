@@ -30,9 +30,11 @@ std::unique_ptr<backends::SdlWindow> OpenWindow(int width, int height) {
 
 kelvan::AppOptions OptionsFor(const backends::SdlWindow& window,
                               const std::filesystem::path& dataDir,
-                              kelvan::AppOptions::CoreScreens coreScreens) {
+                              kelvan::AppOptions::CoreScreens coreScreens,
+                              const std::string& language) {
     kelvan::AppOptions options;
     options.showCoreScreens = coreScreens;
+    options.language = language;
     options.dataDir = dataDir.string();
     window.SizeInPixels(options.screenWidth, options.screenHeight);
     options.windowWidth = options.screenWidth;
@@ -43,13 +45,13 @@ kelvan::AppOptions OptionsFor(const backends::SdlWindow& window,
 }  // namespace
 
 AppWindow::AppWindow(int width, int height, const std::filesystem::path& dataDir, Media media,
-                     kelvan::AppOptions::CoreScreens coreScreens)
+                     kelvan::AppOptions::CoreScreens coreScreens, const std::string& language)
     : width_(width),
       height_(height),
       window_(OpenWindow(width, height)),
       renderer_(window_->renderer()),
-      session_(std::make_unique<kelvan::AppSession>(OptionsFor(*window_, dataDir, coreScreens),
-                                                    trace_, media)) {
+      session_(std::make_unique<kelvan::AppSession>(
+          OptionsFor(*window_, dataDir, coreScreens, language), trace_, media)) {
     window_->SizeInPixels(width_, height_);
     // A step that presses a link, or asks for every frame drawn, draws as the window would.
     session_->SetLayOut([this] { Draw(); });
