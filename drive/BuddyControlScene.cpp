@@ -40,6 +40,7 @@ constexpr Vector2 kPanelSize{520, 740};
 constexpr Vector2 kReferenceLayout{1920, 1080};
 // Over the panel side of the top row, clear of the tabs and of the back and help buttons.
 constexpr engine::Vector3 kLogoRightHandPosition{800, 975, 0};
+constexpr float kLogoSlideHeight = 640;
 constexpr Vector2 kTurboLabelSize{220, 70};
 constexpr engine::Color kShade{0, 0, 0, 0.65f};
 
@@ -335,7 +336,9 @@ void BuildBuddyControlScene(engine::Engine& engine) {
     auto& logoArea = engine.CreateObject("logoArea", &canvas);
     logoArea.rectTransform().sizeDelta = kReferenceLayout;
     auto& logo = Picture(logoArea, "moonriseLogo", Sprite("BuddyControl_Logo"), {0, 0}, {380, 150});
-    Slides(logo.gameObject(), {0, 300});
+    // Far enough up to be off a 4:3 screen too, which shows more of the canvas's height: the
+    // logo must not hang cut at the top while the instructions are up.
+    Slides(logo.gameObject(), {0, kLogoSlideHeight});
     controller.moonriseLogo = logo.gameObject().weak();
 
     // Drawn over everything else, so nothing can be pressed until the panels are in.

@@ -35,6 +35,22 @@ constexpr Vector2 kPopupWindowSize{1300, 800};
 
 using Handle = engine::Weak<MainMenuController>;
 
+// Corners of the screen, and how far from them (to the object's centre) the corner objects sit
+// on a 16:9 screen.
+constexpr Vector2 kTopLeft{0, 1};
+constexpr Vector2 kTopRight{1, 1};
+constexpr Vector2 kTopMiddle{0.5f, 1};
+constexpr Vector2 kBottomRight{1, 0};
+constexpr Vector2 kConnectionIconInset{100, -70};
+constexpr Vector2 kTutorialInset{-120, -80};
+constexpr Vector2 kHiddenInset{0, -50};
+constexpr Vector2 kVersionInset{-140, 40};
+
+void PinToCorner(engine::GameObject& object, Vector2 corner, Vector2 inset) {
+    object.rectTransform().anchorMin = object.rectTransform().anchorMax = corner;
+    object.rectTransform().anchoredPosition = inset;
+}
+
 // One panel of the row, in the order of the panel indices the menu stores.
 struct PanelLayout {
     std::string_view name;
@@ -136,25 +152,31 @@ void BuildMainMenuScene(engine::Engine& engine) {
     SceneKit::Panel(canvas, "Background", "Sprites/MainMenu/MainMenuBackground");
     controller.SetAnimateMenuController(&BuildPanelRow(canvas, handle));
 
+    // The corner icons hold to the screen's corners whatever its shape (a 4:3 tablet shows
+    // more of the canvas's height), instead of to the canvas's middle.
     auto& connected = SceneKit::Image(canvas, "bleConnected", "Sprites/MainMenu/BLEConnected",
-                                      {-860, 470}, {120, 120});
-    auto& notConnected = SceneKit::Image(
-        canvas, "bleNotConnected", "Sprites/MainMenu/BLENotConnected", {-860, 470}, {120, 120});
+                                      {0, 0}, {120, 120});
+    auto& notConnected = SceneKit::Image(canvas, "bleNotConnected",
+                                         "Sprites/MainMenu/BLENotConnected", {0, 0}, {120, 120});
     connected.raycastTarget = notConnected.raycastTarget = false;
+    for (engine::Image* icon : {&connected, &notConnected})
+        PinToCorner(icon->gameObject(), kTopLeft, kConnectionIconInset);
     controller.SetConnectionIcons(&connected.gameObject(), &notConnected.gameObject());
 
-    SceneKit::Button(
-        canvas, "OnTutorialButtonClicked", "Sprites/MainMenu/TutorialButton", {840, 460},
-        {160, 120}, Call(handle, [](MainMenuController& menu) { menu.OnTutorialButtonClicked(); }));
+    auto& tutorial = SceneKit::Button(
+        canvas, "OnTutorialButtonClicked", "Sprites/MainMenu/TutorialButton", {0, 0}, {160, 120},
+        Call(handle, [](MainMenuController& menu) { menu.OnTutorialButtonClicked(); }));
+    PinToCorner(tutorial.gameObject(), kTopRight, kTutorialInset);
     // The hidden entry to the test menu: an invisible patch at the top of the screen.
     auto& hidden = SceneKit::Button(
-        canvas, "OnHiddenButtonClicked", "", {0, 490}, {200, 100},
+        canvas, "OnHiddenButtonClicked", "", {0, 0}, {200, 100},
         Call(handle, [](MainMenuController& menu) { menu.OnHiddenButtonClicked(); }));
+    PinToCorner(hidden.gameObject(), kTopMiddle, kHiddenInset);
     hidden.gameObject().GetComponent<engine::Image>()->color = engine::Color::Clear();
 
     auto& versionObject = engine.CreateObject("version", &canvas);
-    versionObject.rectTransform().anchoredPosition = {820, -500};
     versionObject.rectTransform().sizeDelta = {240, 60};
+    PinToCorner(versionObject, kBottomRight, kVersionInset);
     auto& version = versionObject.AddComponent<engine::Text>();
     version.fontSize = 32;
     version.alignment = engine::Text::Alignment::MiddleRight;
