@@ -32,6 +32,13 @@ constexpr const char* kPanelBackground = "Sprites/MainMenu/PanelBackground";
 constexpr const char* kPanelBackgroundOff = "Sprites/MainMenu/PanelBackground_Off";
 constexpr engine::Color kPopupShade{0, 0, 0, 0.6f};
 constexpr Vector2 kPopupWindowSize{1300, 800};
+// The reason badge over the top of an off panel, its label right of its sign.
+constexpr Vector2 kBadgePosition{0, 300};
+constexpr Vector2 kBadgeSize{460, 100};
+constexpr Vector2 kBadgeLabelPosition{40, 0};
+constexpr Vector2 kBadgeLabelSize{320, 80};
+constexpr const char* kBadgeNotConnected = "Sprites/MainMenu/Badge_NotConnected";
+constexpr const char* kBadgeCharging = "Sprites/MainMenu/Badge_Charging";
 
 using Handle = engine::Weak<MainMenuController>;
 
@@ -80,6 +87,20 @@ std::function<void()> Call(Handle controller, F handler) {
     };
 }
 
+// A badge across the top of a panel with a sign and a short reason, hidden.
+engine::GameObject& ReasonBadge(engine::GameObject& panel, std::string name, std::string sprite,
+                                std::string key) {
+    auto& badge =
+        SceneKit::Image(panel, std::move(name), std::move(sprite), kBadgePosition, kBadgeSize);
+    badge.raycastTarget = false;
+    auto& label = SceneKit::Label(badge.gameObject(), "Label", std::move(key), kBadgeLabelPosition,
+                                  kBadgeLabelSize, 40);
+    label.enableAutoSizing = true;
+    label.fontSizeMax = 40;
+    badge.gameObject().SetActive(false);
+    return badge.gameObject();
+}
+
 void BuildPanel(engine::GameObject& row, const PanelLayout& layout, Handle controller) {
     engine::Engine& engine = row.engine();
     auto& panel = engine.CreateObject(std::string(layout.name), &row);
@@ -110,6 +131,12 @@ void BuildPanel(engine::GameObject& row, const PanelLayout& layout, Handle contr
     state.bgOnImage = kPanelBackground;
     state.bgOffImage = kPanelBackgroundOff;
     state.disablePanelIfDocked = layout.disablePanelIfDocked;
+    state.notConnectedBadge =
+        ReasonBadge(panel, "notConnectedBadge", kBadgeNotConnected, "MENU_BADGE_NOT_CONNECTED")
+            .weak();
+    if (layout.disablePanelIfDocked)
+        state.dockedBadge =
+            ReasonBadge(panel, "dockedBadge", kBadgeCharging, "MENU_BADGE_CHARGING").weak();
 }
 
 AnimateMenuController& BuildPanelRow(engine::GameObject& canvas, Handle controller) {

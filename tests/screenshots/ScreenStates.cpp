@@ -717,6 +717,18 @@ std::vector<ScreenState> MakeStates() {
                       {"toyDetectedPressButtonPopup/Window/Picture", "pressButtonWaitingText",
                        "AuthenticationButtonClicked"},
                       {"toyDetectedPressButtonPopup/Window/Text", "searchingIndicator"}});
+    // ---- The reason badges of the off panels: no toy, and the toy charging in its dock.
+    states.push_back({"MainMenuNotConnectedBadge",
+                      kMenuWithoutToy,
+                      {"BuddyControlPanel/notConnectedBadge", "PageDots/PageDot0",
+                       "PreviousPanelButton", "NextPanelButton"},
+                      {"BuddyControlPanel/dockedBadge"}});
+    states.push_back({"MainMenuChargingBadge",
+                      kMenuWithToy + R"(
+{"toy": "dock"}
+{"wait": 3})",
+                      {"BuddyControlPanel/dockedBadge"},
+                      {"BuddyControlPanel/notConnectedBadge"}});
     // ---- Every state so far in German too, whose words run longest, but for those drawn in
     // German already and the diagnostic screens, which stay in English.
     {
