@@ -185,7 +185,10 @@ void BuildMainMenuScene(engine::Engine& engine) {
                                       {0, 0}, {120, 120});
     auto& notConnected = SceneKit::Image(canvas, "bleNotConnected",
                                          "Sprites/MainMenu/BLENotConnected", {0, 0}, {120, 120});
-    connected.raycastTarget = notConnected.raycastTarget = false;
+    connected.raycastTarget = false;
+    // Without a toy the icon is a way to search for it again.
+    (void)notConnected.gameObject().AddComponent<engine::Button>().onClick.Subscribe(
+        Call(handle, [](MainMenuController& menu) { menu.OnConnectionIconClicked(); }));
     for (engine::Image* icon : {&connected, &notConnected})
         PinToCorner(icon->gameObject(), kTopLeft, kConnectionIconInset);
     controller.SetConnectionIcons(&connected.gameObject(), &notConnected.gameObject());

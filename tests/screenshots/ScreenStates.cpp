@@ -729,6 +729,14 @@ std::vector<ScreenState> MakeStates() {
 {"wait": 3})",
                       {"BuddyControlPanel/dockedBadge"},
                       {"BuddyControlPanel/notConnectedBadge"}});
+    // ---- The not-connected icon searches again when tapped: the searching ring shows.
+    states.push_back({"MainMenuSearchFromIcon",
+                      kMenuWithoutToy + R"(
+{"click": "bleNotConnected"}
+{"until": "shown", "object": "searchingIndicator", "timeout": 5}
+{"wait": 0.5})",
+                      {"searchingIndicator/Ring/SearchingGraphic", "bleNotConnected"},
+                      {"toyNotDetectedPopup", "bleConnected"}});
     // ---- Every state so far in German too, whose words run longest, but for those drawn in
     // German already and the diagnostic screens, which stay in English.
     {
