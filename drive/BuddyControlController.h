@@ -137,6 +137,8 @@ class BuddyControlController : public engine::Component {
     std::string nameOfButtonClicked;
     int timesToPlaySequence = 1;
     std::vector<engine::Weak<engine::GameObject>> emotionsButtons;
+    // Shown while the expression buttons are locked for a sequence: why they take no press.
+    engine::Weak<engine::GameObject> actingBadge;
 
   protected:
     void OnEnable() override;

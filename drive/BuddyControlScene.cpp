@@ -41,6 +41,7 @@ constexpr Vector2 kReferenceLayout{1920, 1080};
 // Over the panel side of the top row, clear of the tabs and of the back and help buttons.
 constexpr engine::Vector3 kLogoRightHandPosition{800, 975, 0};
 constexpr float kLogoSlideHeight = 640;
+constexpr Vector2 kActingBadgePosition{0, 180};
 constexpr Vector2 kTurboLabelSize{220, 70};
 constexpr engine::Color kShade{0, 0, 0, 0.65f};
 
@@ -340,6 +341,17 @@ void BuildBuddyControlScene(engine::Engine& engine) {
     // logo must not hang cut at the top while the instructions are up.
     Slides(logo.gameObject(), {0, kLogoSlideHeight});
     controller.moonriseLogo = logo.gameObject().weak();
+
+    // In the free middle, outside the mirrored panels so that its words read either way round.
+    auto& acting = SceneKit::Image(canvas, "actingBadge", Sprite("BuddyControl_ActingBadge"),
+                                   kActingBadgePosition, {460, 100});
+    acting.raycastTarget = false;
+    auto& actingLabel =
+        SceneKit::Label(acting.gameObject(), "Label", "DRIVE_BADGE_ACTING", {40, 0}, {320, 80}, 40);
+    actingLabel.enableAutoSizing = true;
+    actingLabel.fontSizeMax = 40;
+    acting.gameObject().SetActive(false);
+    controller.actingBadge = acting.gameObject().weak();
 
     // Drawn over everything else, so nothing can be pressed until the panels are in.
     controller.DisableJoystick = Blocker(canvas, "DisableJoystick").weak();

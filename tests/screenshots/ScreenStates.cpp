@@ -737,6 +737,15 @@ std::vector<ScreenState> MakeStates() {
 {"wait": 0.5})",
                       {"searchingIndicator/Ring/SearchingGraphic", "bleNotConnected"},
                       {"toyNotDetectedPopup", "bleConnected"}});
+    // ---- While an expression plays, the locked buttons look locked and the badge says why.
+    states.push_back({"DriveActing",
+                      kDrive + R"(
+{"until": "interactable", "object": "BuddyControl_Seq_Happy", "timeout": 5}
+{"click": "BuddyControl_Seq_Happy"}
+{"until": "shown", "object": "actingBadge", "timeout": 5}
+{"wait": 0.3})",
+                      {"actingBadge", "actingBadge/Label", "joystick"},
+                      {"instructions"}});
     // ---- Every state so far in German too, whose words run longest, but for those drawn in
     // German already and the diagnostic screens, which stay in English.
     {
