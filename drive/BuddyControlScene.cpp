@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "app/Constants.h"
@@ -42,6 +43,8 @@ constexpr Vector2 kReferenceLayout{1920, 1080};
 constexpr engine::Vector3 kLogoRightHandPosition{800, 975, 0};
 constexpr float kLogoSlideHeight = 640;
 constexpr Vector2 kActingBadgePosition{0, 180};
+// On the turbo button's upper right rim.
+constexpr Vector2 kTurboLampPosition{70, 70};
 constexpr Vector2 kTurboLabelSize{220, 70};
 constexpr engine::Color kShade{0, 0, 0, 0.65f};
 
@@ -264,6 +267,15 @@ void BuildControls(engine::GameObject& panel, BuddyControlController& controller
     turboLabel.rectTransform().pivot = {
         0.5f + BuddyControlController::TURBO_LABEL_POSITION.x / kTurboLabelSize.x, 1};
     controller.turboButton = turbo.gameObject().weak();
+    for (auto [name, sprite, lit] :
+         {std::tuple{"turboLampOn", "BuddyControl_TurboLampOn", true},
+          std::tuple{"turboLampOff", "BuddyControl_TurboLampOff", false}}) {
+        auto& lamp =
+            SceneKit::Image(turbo.gameObject(), name, Sprite(sprite), kTurboLampPosition, {64, 64});
+        lamp.raycastTarget = false;
+        lamp.gameObject().SetActive(!lit);
+        (lit ? controller.turboLampOn : controller.turboLampOff) = lamp.gameObject().weak();
+    }
 
     // The hand selector: the two "active" halves carry the buttons.
     auto selector = [&](const char* name, const char* sprite, Vector2 at, bool button) {

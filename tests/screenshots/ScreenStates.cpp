@@ -746,6 +746,9 @@ std::vector<ScreenState> MakeStates() {
 {"wait": 0.3})",
                       {"actingBadge", "actingBadge/Label", "joystick"},
                       {"instructions"}});
+    // ---- Turbo reads as on or off from its lamp.
+    states.push_back({"DriveTurboLamp", kDrive, {"turboLampOff"}, {"turboLampOn"}});
+    states.push_back({"DriveTurboLampOn", kDrive + kTurboOn, {"turboLampOn"}, {"turboLampOff"}});
     // ---- Every state so far in German too, whose words run longest, but for those drawn in
     // German already and the diagnostic screens, which stay in English.
     {

@@ -1,4 +1,6 @@
 #include <memory>
+#include <ostream>
+#include <string>
 
 #include "RenderFixture.h"
 #include "engine/ui/Button.h"
@@ -25,6 +27,10 @@ const TintCase kTintCases[] = {
     {"InLockedGroup", true, false, engine::Selectable::Transition::ColorTint, 0x646464u},
     {"OwnerDrawsItsLook", false, true, engine::Selectable::Transition::None, 0xFFFFFFu},
 };
+
+void PrintTo(const TintCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class ButtonTint : public RenderFixture, public ::testing::WithParamInterface<TintCase> {};
 
