@@ -747,7 +747,10 @@ std::vector<ScreenState> MakeStates() {
                       {"actingBadge", "actingBadge/Label", "joystick"},
                       {"instructions"}});
     // ---- Turbo reads as on or off from its lamp.
-    states.push_back({"DriveTurboLamp", kDrive, {"turboLampOff"}, {"turboLampOn"}});
+    states.push_back({"DriveTurboLamp",
+                      kDrive,
+                      {"turboLampOff", "driveBatteryIcon", "driveLinkOn"},
+                      {"turboLampOn", "driveLinkOff"}});
     states.push_back({"DriveTurboLampOn", kDrive + kTurboOn, {"turboLampOn"}, {"turboLampOff"}});
     // ---- Every state so far in German too, whose words run longest, but for those drawn in
     // German already and the diagnostic screens, which stay in English.
