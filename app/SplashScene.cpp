@@ -67,6 +67,8 @@ void BuildSplashScene(engine::Engine& engine) {
     controller.understandButton =
         &PopupButton(surfaceWindow, "understandButton", "SPLASH_SURFACE_BUTTON",
                      [&controller] { controller.OnSurfacePopupUnderstandButtonClicked(); });
+    // The controller draws the waiting look itself, label included; a tint on top would dim twice.
+    controller.understandButton->transition = engine::Selectable::Transition::None;
     // Beside the acknowledge button while it waits: the seconds left, a plain number.
     auto& timeLeftObject = engine.CreateObject("understandTimeLeft", &surfaceWindow);
     timeLeftObject.rectTransform().anchoredPosition =

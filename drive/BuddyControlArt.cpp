@@ -49,6 +49,8 @@ void BuddyControlController::OnTurboModeButtonClicked() {
     AudioManager* audio = AudioManager::Instance();
     engine::Image* turboImage =
         turboButton.get() ? turboButton.get()->GetComponent<engine::Image>() : nullptr;
+    engine::SetActive(turboLampOn, state.isInTurboMode);
+    engine::SetActive(turboLampOff, !state.isInTurboMode);
 
     if (state.isInTurboMode) {
         if (game) game->setEnteringTurboMode(true);

@@ -137,6 +137,11 @@ class BuddyControlController : public engine::Component {
     std::string nameOfButtonClicked;
     int timesToPlaySequence = 1;
     std::vector<engine::Weak<engine::GameObject>> emotionsButtons;
+    // Shown while the expression buttons are locked for a sequence: why they take no press.
+    engine::Weak<engine::GameObject> actingBadge;
+    // The lamp on the turbo button: lit with a tick while turbo is on, grey while it is off.
+    engine::Weak<engine::GameObject> turboLampOn;
+    engine::Weak<engine::GameObject> turboLampOff;
 
   protected:
     void OnEnable() override;

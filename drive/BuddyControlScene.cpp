@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "app/Constants.h"
@@ -18,6 +19,8 @@
 #include "engine/ui/LightningPath.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
+#include "toylink/BatteryLevelController_TopLine.h"
+#include "toylink/BluetoothStatusController.h"
 #include "ui/SlideIntoPosition.h"
 
 namespace kelvan {
@@ -41,11 +44,21 @@ constexpr Vector2 kPanelSize{520, 740};
 constexpr Vector2 kReferenceLayout{1920, 1080};
 // Over the panel side of the top row, clear of the tabs and of the back and help buttons.
 constexpr engine::Vector3 kLogoRightHandPosition{800, 975, 0};
+constexpr float kLogoSlideHeight = 640;
+constexpr Vector2 kActingBadgePosition{0, 180};
+// On the turbo button's upper right rim.
+constexpr Vector2 kTurboLampPosition{70, 70};
+constexpr Vector2 kToyStatusPosition{540, 480};
 constexpr Vector2 kTurboLabelSize{220, 70};
 constexpr engine::Color kShade{0, 0, 0, 0.65f};
 
 std::string Sprite(const std::string& name) {
     return std::string(BuddyControlController::SPRITE_FOLDER) + name;
+}
+
+// The status screen's battery and link pictures.
+std::string StatusSprite(const std::string& name) {
+    return "Sprites/UnderTheHood/UnderTheHood_" + name;
 }
 
 template <typename F>
@@ -235,6 +248,30 @@ void BuildPanels(engine::GameObject& panel, BuddyControlController& controller, 
     }
 }
 
+// The toy's battery and connection, drawn as on the status screen, left of the top corner's
+// buttons: how much drive is left and whether the toy still hears.
+void BuildToyStatus(engine::GameObject& panel, BuddyControlController& controller) {
+    auto& status = panel.engine().CreateObject("toyStatus", &panel);
+    status.rectTransform().anchoredPosition = kToyStatusPosition;
+    status.rectTransform().sizeDelta = {240, 100};
+    auto& battery = SceneKit::Image(status, "driveBatteryIcon", StatusSprite("Battery_00"),
+                                    {-50, 0}, {120, 60});
+    battery.raycastTarget = false;
+    auto& level = battery.gameObject().AddComponent<BatteryLevelController_TopLine>();
+    for (int i = 0; i < BatteryLevelController_TopLine::NUM_BATTERY_LEVELS; ++i) {
+        const std::string index = (i < 10 ? "0" : "") + std::to_string(i);
+        level.batteryImages.push_back(StatusSprite("Battery_" + index));
+    }
+    auto& linkOn =
+        SceneKit::Image(status, "driveLinkOn", StatusSprite("Link_On"), {70, 0}, {80, 80});
+    auto& linkOff =
+        SceneKit::Image(status, "driveLinkOff", StatusSprite("Link_Off"), {70, 0}, {80, 80});
+    linkOn.raycastTarget = linkOff.raycastTarget = false;
+    status.AddComponent<BluetoothStatusController>().SetIndicators(&linkOn.gameObject(),
+                                                                   &linkOff.gameObject());
+    controller.objectImagesThatDontReverse.push_back(status.weak());
+}
+
 void BuildControls(engine::GameObject& panel, BuddyControlController& controller, Handle handle) {
     auto& back = SceneKit::Button(
         panel, "OnBackButtonClicked", Sprite("BuddyControl_BackButton"), {-860, 480}, {120, 100},
@@ -250,6 +287,7 @@ void BuildControls(engine::GameObject& panel, BuddyControlController& controller
         {100, 100},
         Call(handle, [](BuddyControlController& c) { c.OnDisconnectBLEButtonClicked(); }));
     controller.objectImagesThatDontReverse.push_back(disconnect.gameObject().weak());
+    BuildToyStatus(panel, controller);
 
     auto& turbo = SceneKit::Button(
         panel, "turboButton", Sprite("BuddyControl_TurboButton"), {120, -330}, {200, 200},
@@ -263,6 +301,15 @@ void BuildControls(engine::GameObject& panel, BuddyControlController& controller
     turboLabel.rectTransform().pivot = {
         0.5f + BuddyControlController::TURBO_LABEL_POSITION.x / kTurboLabelSize.x, 1};
     controller.turboButton = turbo.gameObject().weak();
+    for (auto [name, sprite, lit] :
+         {std::tuple{"turboLampOn", "BuddyControl_TurboLampOn", true},
+          std::tuple{"turboLampOff", "BuddyControl_TurboLampOff", false}}) {
+        auto& lamp =
+            SceneKit::Image(turbo.gameObject(), name, Sprite(sprite), kTurboLampPosition, {64, 64});
+        lamp.raycastTarget = false;
+        lamp.gameObject().SetActive(!lit);
+        (lit ? controller.turboLampOn : controller.turboLampOff) = lamp.gameObject().weak();
+    }
 
     // The hand selector: the two "active" halves carry the buttons.
     auto selector = [&](const char* name, const char* sprite, Vector2 at, bool button) {
@@ -339,8 +386,21 @@ void BuildBuddyControlScene(engine::Engine& engine) {
     auto& logoArea = engine.CreateObject("logoArea", &canvas);
     logoArea.rectTransform().sizeDelta = kReferenceLayout;
     auto& logo = Picture(logoArea, "moonriseLogo", Sprite("BuddyControl_Logo"), {0, 0}, {380, 150});
-    Slides(logo.gameObject(), {0, 300});
+    // Far enough up to be off a 4:3 screen too, which shows more of the canvas's height: the
+    // logo must not hang cut at the top while the instructions are up.
+    Slides(logo.gameObject(), {0, kLogoSlideHeight});
     controller.moonriseLogo = logo.gameObject().weak();
+
+    // In the free middle, outside the mirrored panels so that its words read either way round.
+    auto& acting = SceneKit::Image(canvas, "actingBadge", Sprite("BuddyControl_ActingBadge"),
+                                   kActingBadgePosition, {460, 100});
+    acting.raycastTarget = false;
+    auto& actingLabel =
+        SceneKit::Label(acting.gameObject(), "Label", "DRIVE_BADGE_ACTING", {40, 0}, {320, 80}, 40);
+    actingLabel.enableAutoSizing = true;
+    actingLabel.fontSizeMax = 40;
+    acting.gameObject().SetActive(false);
+    controller.actingBadge = acting.gameObject().weak();
 
     // Drawn over everything else, so nothing can be pressed until the panels are in.
     controller.DisableJoystick = Blocker(canvas, "DisableJoystick").weak();

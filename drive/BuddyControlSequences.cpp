@@ -12,6 +12,7 @@
 #include "drive/SequenceRow.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
+#include "engine/WeakObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "protocol/RandomBuckets.h"
@@ -247,6 +248,7 @@ void BuddyControlController::ApplyUIEnabledStatus(bool isEnabled) {
         }
     }
     SetHandSelectorInteractable(isEnabled);
+    engine::SetActive(actingBadge, !isEnabled);
 }
 
 // ---------------------------------------------------------------------------- Voice lines

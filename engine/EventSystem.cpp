@@ -213,6 +213,10 @@ void EventSystem::Process(Input& input) {
             case InputEvent::Kind::BackKey:
                 input.backKeyDown_ = true;
                 break;
+            case InputEvent::Kind::SidewaysKey:
+                if (event.scrollDelta.x < 0) --input.sidewaysKey_;
+                if (event.scrollDelta.x > 0) ++input.sidewaysKey_;
+                break;
         }
     }
 }

@@ -14,7 +14,15 @@ struct InputEvent {
     // A cancel ends a press where it stands, for when its real release will never be heard
     // (focus lost, the pointer gone, the scene changed): the pressed control hears the release
     // and the end of its drag, but nothing is clicked.
-    enum class Kind { PointerDown, PointerMove, PointerUp, PointerCancel, Wheel, BackKey };
+    enum class Kind {
+        PointerDown,
+        PointerMove,
+        PointerUp,
+        PointerCancel,
+        Wheel,
+        BackKey,
+        SidewaysKey,  // an arrow key: scrollDelta.x is -1 for left, +1 for right
+    };
     // The pointer id of a cancel that ends every press.
     static constexpr int kEveryPointer = -1;
     Kind kind;
@@ -36,9 +44,15 @@ class Input {
     void CancelPointers() { PointerCancel(InputEvent::kEveryPointer); }
     void Wheel(Vector2 p, Vector2 delta) { Queue({InputEvent::Kind::Wheel, p, delta}); }
     void BackKey() { Queue({InputEvent::Kind::BackKey, {}, {}}); }
+    // direction: -1 left, +1 right.
+    void SidewaysKey(int direction) {
+        Queue({InputEvent::Kind::SidewaysKey, {}, {static_cast<float>(direction), 0}});
+    }
 
     // App side, for the current frame. The unnamed forms are about pointer 0.
     bool GetBackKeyDown() const { return backKeyDown_; }
+    // The arrow keys pressed in this frame: below 0 more left, above 0 more right.
+    int GetSidewaysKeyDown() const { return sidewaysKey_; }
     bool GetPointerDown() const { return pointerDown_; }
     bool GetPointerUp() const { return pointerUp_; }
     bool GetPointer() const { return IsPointerHeld(0); }
@@ -69,10 +83,14 @@ class Input {
         events.swap(queued_);
         return events;
     }
-    void BeginFrame() { backKeyDown_ = pointerDown_ = pointerUp_ = false; }
+    void BeginFrame() {
+        backKeyDown_ = pointerDown_ = pointerUp_ = false;
+        sidewaysKey_ = 0;
+    }
 
     std::vector<InputEvent> queued_;
     bool backKeyDown_ = false;
+    int sidewaysKey_ = 0;
     bool pointerDown_ = false;  // pointer 0 went down in this frame
     bool pointerUp_ = false;    // pointer 0 went up in this frame
     std::set<int> held_;        // the pointers held down

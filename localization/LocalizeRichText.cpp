@@ -34,7 +34,7 @@ void LocalizeRichText::Start() {
     if (!manager) return;
 
     stringID = richText->text;
-    if (!manager->isUsingDefaultFont) {
+    if (!manager->isUsingDefaultFont && !keepFont) {
         richText->font = manager->GetCurrentRichTextFont();
         if (auto material = GlowMaterialOf(manager->GetCurrentFontInfo(), materialColor))
             ApplyMaterial(*material);

@@ -17,6 +17,8 @@ class LocalizeRichText : public engine::Component {
     RichTextLabel* richText = nullptr;
     // The glow material to take from the font set when the language switches the font.
     MATERIAL_COLOR materialColor = MATERIAL_COLOR::NONE;
+    // A label laid out in a face of its own (a popup's body text) keeps it.
+    bool keepFont = false;
 
     // Shows the key's text in the current language again (no bullet rewriting, no font
     // change), for labels that started before a language change.

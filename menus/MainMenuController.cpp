@@ -242,6 +242,13 @@ void MainMenuController::OnHiddenButtonClicked() {
         engine().LoadScene(SceneNames::MainMenuTestAppScene);
 }
 
+void MainMenuController::OnConnectionIconClicked() {
+    const BLEManager* link = BLEManager::Instance();
+    if (link && link->IsConnectedToToy()) return;
+    if (PairingSceneController* pairing = PairingSceneController::Instance())
+        pairing->StartPairingProcessFromButtonClick();
+}
+
 void MainMenuController::OnTutorialButtonClicked() {
     engine::Debug::Log("OnTutorialButtonClicked");
     PlayClip(CHANNEL::SFX, AUDIO::SFX_ModeEnter);

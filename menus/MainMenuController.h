@@ -51,6 +51,8 @@ class MainMenuController : public engine::Component {
     void ClosePopup(const engine::GameObject& pressed);
     void OnHiddenButtonClicked();
     void OnTutorialButtonClicked();
+    // The not-connected icon: a tap searches for the toy again.
+    void OnConnectionIconClicked();
     // The scroll-snap menu moved to another panel.
     void PanelChanged();
 

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "app/Loader.h"
+#include "app/PopupLayout.h"
 #include "app/SceneKit.h"
 #include "engine/Engine.h"
 #include "engine/ui/Button.h"
@@ -30,8 +31,32 @@ constexpr float kRowHeight = 760;
 constexpr const char* kPanelBackground = "Sprites/MainMenu/PanelBackground";
 constexpr const char* kPanelBackgroundOff = "Sprites/MainMenu/PanelBackground_Off";
 constexpr engine::Color kPopupShade{0, 0, 0, 0.6f};
+constexpr Vector2 kPopupWindowSize{1300, 800};
+// The reason badge over the top of an off panel, its label right of its sign.
+constexpr Vector2 kBadgePosition{0, 300};
+constexpr Vector2 kBadgeSize{460, 100};
+constexpr Vector2 kBadgeLabelPosition{40, 0};
+constexpr Vector2 kBadgeLabelSize{320, 80};
+constexpr const char* kBadgeNotConnected = "Sprites/MainMenu/Badge_NotConnected";
+constexpr const char* kBadgeCharging = "Sprites/MainMenu/Badge_Charging";
 
 using Handle = engine::Weak<MainMenuController>;
+
+// Corners of the screen, and how far from them (to the object's centre) the corner objects sit
+// on a 16:9 screen.
+constexpr Vector2 kTopLeft{0, 1};
+constexpr Vector2 kTopRight{1, 1};
+constexpr Vector2 kTopMiddle{0.5f, 1};
+constexpr Vector2 kBottomRight{1, 0};
+constexpr Vector2 kConnectionIconInset{100, -70};
+constexpr Vector2 kTutorialInset{-120, -80};
+constexpr Vector2 kHiddenInset{0, -50};
+constexpr Vector2 kVersionInset{-140, 40};
+
+void PinToCorner(engine::GameObject& object, Vector2 corner, Vector2 inset) {
+    object.rectTransform().anchorMin = object.rectTransform().anchorMax = corner;
+    object.rectTransform().anchoredPosition = inset;
+}
 
 // One panel of the row, in the order of the panel indices the menu stores.
 struct PanelLayout {
@@ -60,6 +85,20 @@ std::function<void()> Call(Handle controller, F handler) {
     return [controller, handler] {
         if (MainMenuController* menu = controller.get()) handler(*menu);
     };
+}
+
+// A badge across the top of a panel with a sign and a short reason, hidden.
+engine::GameObject& ReasonBadge(engine::GameObject& panel, std::string name, std::string sprite,
+                                std::string key) {
+    auto& badge =
+        SceneKit::Image(panel, std::move(name), std::move(sprite), kBadgePosition, kBadgeSize);
+    badge.raycastTarget = false;
+    auto& label = SceneKit::Label(badge.gameObject(), "Label", std::move(key), kBadgeLabelPosition,
+                                  kBadgeLabelSize, 40);
+    label.enableAutoSizing = true;
+    label.fontSizeMax = 40;
+    badge.gameObject().SetActive(false);
+    return badge.gameObject();
 }
 
 void BuildPanel(engine::GameObject& row, const PanelLayout& layout, Handle controller) {
@@ -92,6 +131,12 @@ void BuildPanel(engine::GameObject& row, const PanelLayout& layout, Handle contr
     state.bgOnImage = kPanelBackground;
     state.bgOffImage = kPanelBackgroundOff;
     state.disablePanelIfDocked = layout.disablePanelIfDocked;
+    state.notConnectedBadge =
+        ReasonBadge(panel, "notConnectedBadge", kBadgeNotConnected, "MENU_BADGE_NOT_CONNECTED")
+            .weak();
+    if (layout.disablePanelIfDocked)
+        state.dockedBadge =
+            ReasonBadge(panel, "dockedBadge", kBadgeCharging, "MENU_BADGE_CHARGING").weak();
 }
 
 AnimateMenuController& BuildPanelRow(engine::GameObject& canvas, Handle controller) {
@@ -102,16 +147,18 @@ AnimateMenuController& BuildPanelRow(engine::GameObject& canvas, Handle controll
 }
 
 engine::GameObject& BuildPopup(engine::GameObject& canvas, std::string name, std::string headKey,
-                               std::string textKey, Handle controller) {
+                               std::string picture, std::string textKey, Handle controller) {
     // The shade covers the whole screen, so nothing under an open popup takes a press.
     auto& popup = SceneKit::Panel(canvas, std::move(name));
     popup.AddComponent<engine::Image>().color = kPopupShade;
-    SceneKit::Image(popup, "Window", "Sprites/UI/PopupWindow", {0, 0}, {1100, 640});
-    SceneKit::Label(popup, "Head", std::move(headKey), {0, 200}, {1000, 110}, 64);
-    SceneKit::Label(popup, "Text", std::move(textKey), {0, 20}, {960, 240}, 44);
+    const PopupLayout layout = PopupLayout::For(kPopupWindowSize);
+    SceneKit::Image(popup, "Window", "Sprites/UI/PopupWindow", {0, 0}, kPopupWindowSize);
+    PopupKit::Heading(popup, "Head", std::move(headKey), layout);
+    PopupKit::Picture(popup, std::move(picture), layout);
+    PopupKit::Text(popup, "Text", std::move(textKey), layout);
     // The close button is a direct child: closing hides the button's parent.
-    auto& close =
-        SceneKit::Button(popup, "ClosePopup", "Sprites/UI/PopupButton", {0, -210}, {360, 120});
+    auto& close = SceneKit::Button(popup, "ClosePopup", "Sprites/UI/PopupButton",
+                                   {0, layout.buttonRowY}, {360, PopupLayout::kButtonHeight});
     engine::GameObject& pressed = close.gameObject();
     (void)close.onClick.Subscribe(
         Call(controller, [&pressed](MainMenuController& menu) { menu.ClosePopup(pressed); }));
@@ -132,35 +179,46 @@ void BuildMainMenuScene(engine::Engine& engine) {
     SceneKit::Panel(canvas, "Background", "Sprites/MainMenu/MainMenuBackground");
     controller.SetAnimateMenuController(&BuildPanelRow(canvas, handle));
 
+    // The corner icons hold to the screen's corners whatever its shape (a 4:3 tablet shows
+    // more of the canvas's height), instead of to the canvas's middle.
     auto& connected = SceneKit::Image(canvas, "bleConnected", "Sprites/MainMenu/BLEConnected",
-                                      {-860, 470}, {120, 120});
-    auto& notConnected = SceneKit::Image(
-        canvas, "bleNotConnected", "Sprites/MainMenu/BLENotConnected", {-860, 470}, {120, 120});
-    connected.raycastTarget = notConnected.raycastTarget = false;
+                                      {0, 0}, {120, 120});
+    auto& notConnected = SceneKit::Image(canvas, "bleNotConnected",
+                                         "Sprites/MainMenu/BLENotConnected", {0, 0}, {120, 120});
+    connected.raycastTarget = false;
+    // Without a toy the icon is a way to search for it again.
+    (void)notConnected.gameObject().AddComponent<engine::Button>().onClick.Subscribe(
+        Call(handle, [](MainMenuController& menu) { menu.OnConnectionIconClicked(); }));
+    for (engine::Image* icon : {&connected, &notConnected})
+        PinToCorner(icon->gameObject(), kTopLeft, kConnectionIconInset);
     controller.SetConnectionIcons(&connected.gameObject(), &notConnected.gameObject());
 
-    SceneKit::Button(
-        canvas, "OnTutorialButtonClicked", "Sprites/MainMenu/TutorialButton", {840, 460},
-        {160, 120}, Call(handle, [](MainMenuController& menu) { menu.OnTutorialButtonClicked(); }));
+    auto& tutorial = SceneKit::Button(
+        canvas, "OnTutorialButtonClicked", "Sprites/MainMenu/TutorialButton", {0, 0}, {160, 120},
+        Call(handle, [](MainMenuController& menu) { menu.OnTutorialButtonClicked(); }));
+    PinToCorner(tutorial.gameObject(), kTopRight, kTutorialInset);
     // The hidden entry to the test menu: an invisible patch at the top of the screen.
     auto& hidden = SceneKit::Button(
-        canvas, "OnHiddenButtonClicked", "", {0, 490}, {200, 100},
+        canvas, "OnHiddenButtonClicked", "", {0, 0}, {200, 100},
         Call(handle, [](MainMenuController& menu) { menu.OnHiddenButtonClicked(); }));
+    PinToCorner(hidden.gameObject(), kTopMiddle, kHiddenInset);
     hidden.gameObject().GetComponent<engine::Image>()->color = engine::Color::Clear();
 
     auto& versionObject = engine.CreateObject("version", &canvas);
-    versionObject.rectTransform().anchoredPosition = {820, -500};
     versionObject.rectTransform().sizeDelta = {240, 60};
+    PinToCorner(versionObject, kBottomRight, kVersionInset);
     auto& version = versionObject.AddComponent<engine::Text>();
     version.fontSize = 32;
     version.alignment = engine::Text::Alignment::MiddleRight;
     version.raycastTarget = false;
     controller.SetVersion(&version);
 
-    auto& unavailable = BuildPopup(canvas, "functionUnavailablePopup", "MENU_UNAVAILABLE_HEAD",
-                                   "MENU_UNAVAILABLE_TEXT", handle);
-    auto& notConnectedPopup = BuildPopup(canvas, "notConnectedPopup", "MENU_NOT_CONNECTED_HEAD",
-                                         "MENU_NOT_CONNECTED_TEXT", handle);
+    auto& unavailable =
+        BuildPopup(canvas, "functionUnavailablePopup", "MENU_UNAVAILABLE_HEAD",
+                   "Sprites/Pairing/Pairing_Charging", "MENU_UNAVAILABLE_TEXT", handle);
+    auto& notConnectedPopup =
+        BuildPopup(canvas, "notConnectedPopup", "MENU_NOT_CONNECTED_HEAD",
+                   "Sprites/Pairing/Pairing_Disconnected", "MENU_NOT_CONNECTED_TEXT", handle);
     controller.SetPopups(&unavailable, &notConnectedPopup);
 }
 

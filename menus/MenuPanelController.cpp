@@ -48,6 +48,8 @@ void MenuPanelController::Update(float) {
 
 void MenuPanelController::UpdatePanel() {
     const ToyState toy = ReadToyState();
+    engine::SetActive(notConnectedBadge, !toy.connected);
+    engine::SetActive(dockedBadge, toy.connected && disablePanelIfDocked && toy.docked);
     if (!toy.connected || (disablePanelIfDocked && toy.docked))
         DisablePanel();
     else

@@ -7,6 +7,7 @@
 #include "engine/Weak.h"
 
 namespace engine {
+class GameObject;
 class Image;
 class Text;
 }  // namespace engine
@@ -33,6 +34,10 @@ class MenuPanelController : public engine::Component {
     std::string bgOnImage;
     std::string bgOffImage;
     bool disablePanelIfDocked = false;
+    // Badges on an off panel saying why, before it is tapped: no toy connected, or the toy
+    // charging in its dock.
+    engine::Weak<engine::GameObject> notConnectedBadge;
+    engine::Weak<engine::GameObject> dockedBadge;
 
     bool lastBLEConnectedState = false;
     bool lastBLEDockedState = false;

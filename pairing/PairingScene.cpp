@@ -2,8 +2,10 @@
 
 #include <functional>
 #include <string>
+#include <tuple>
 
 #include "app/Loader.h"
+#include "app/PopupLayout.h"
 #include "app/SceneKit.h"
 #include "audio/PlayClip.h"
 #include "doctor/LinkWitness.h"
@@ -27,17 +29,32 @@ constexpr int kPopupCanvasSortingOrder = 100;
 constexpr engine::Color kDimmed{0, 0, 0, 0.6f};
 constexpr engine::Vector2 kButtonSize{520, 120};
 constexpr engine::Vector2 kWindowSize{1400, 800};
+constexpr engine::Vector2 kSearchingWindowSize{1400, 860};
+constexpr engine::Vector2 kNotDetectedWindowSize{1600, 900};
+// The not-detected popup's two rows of buttons.
+constexpr float kNotDetectedUpperRow = -100;
+constexpr float kNotDetectedLowerRow = -280;
+
+constexpr const char* kPicturePressButton = "Sprites/Pairing/Pairing_PressButton";
+constexpr const char* kPictureFallen = "Sprites/Pairing/Pairing_Fallen";
+constexpr const char* kPictureNotFound = "Sprites/Pairing/Pairing_NotFound";
+constexpr const char* kPictureBluetoothOff = "Sprites/Pairing/Pairing_BluetoothOff";
+constexpr const char* kPictureConnected = "Sprites/Pairing/Pairing_Connected";
+constexpr const char* kPictureDisconnected = "Sprites/Pairing/Pairing_Disconnected";
+constexpr const char* kPictureCharging = "Sprites/Pairing/Pairing_Charging";
 
 // A hidden full-screen popup: a dimmed backdrop that keeps touches off what lies below, and a
-// window with a heading. Returns the window.
+// window with its heading in the top band and, when a sprite is given, its picture. Returns
+// the window.
 engine::GameObject& Popup(engine::GameObject& canvas, std::string name, engine::Vector2 windowSize,
-                          const std::string& headingKey) {
+                          const std::string& headingKey, const PopupLayout& layout,
+                          const std::string& picture = {}) {
     auto& popup = SceneKit::Panel(canvas, std::move(name));
     popup.AddComponent<engine::Image>().color = kDimmed;
     auto& window =
         SceneKit::Image(popup, "Window", "Sprites/UI/PopupWindow", {0, 0}, windowSize).gameObject();
-    SceneKit::Label(window, "Heading", headingKey, {0, windowSize.y / 2 - 90},
-                    {windowSize.x - 160, 100}, 64);
+    PopupKit::Heading(window, "Heading", headingKey, layout);
+    if (!picture.empty()) PopupKit::Picture(window, picture, layout);
     popup.SetActive(false);
     return window;
 }
@@ -48,10 +65,6 @@ engine::Button& PopupButton(engine::GameObject& parent, std::string name, const 
                                     kButtonSize, std::move(onClick));
     SceneKit::Label(button.gameObject(), "Label", key, {0, 0}, kButtonSize, 44);
     return button;
-}
-
-float BottomRow(const engine::GameObject& window) {
-    return -window.rectTransform().sizeDelta.y / 2 + 110;
 }
 
 // One light of the searching ring: unlit and lit looks; its height is the ring's radius.
@@ -68,7 +81,7 @@ engine::GameObject& SearchingLight(engine::GameObject& parent) {
 }
 
 // The turning circles with the ring of lights, at position in the window.
-void SearchingGraphic(engine::GameObject& window, engine::Vector2 position) {
+engine::GameObject& SearchingGraphic(engine::GameObject& window, engine::Vector2 position) {
     auto& graphic = window.engine().CreateObject("SearchingGraphic", &window);
     graphic.rectTransform().anchoredPosition = position;
     graphic.rectTransform().sizeDelta = {360, 360};
@@ -88,6 +101,7 @@ void SearchingGraphic(engine::GameObject& window, engine::Vector2 position) {
     searching.outerCircleSpeed = 3.0f;
     searching.innerCircleSpeed = -4.5f;
     searching.lightDelaySec = 0.08f;
+    return graphic;
 }
 
 // The link and the bridge to the phone's Bluetooth switch live for the whole run; the pairing
@@ -103,15 +117,16 @@ void EnsureLink(engine::Engine& engine) {
 }
 
 void BuildBluetoothOffPopup(engine::GameObject& canvas, PairingSceneController& c) {
-    auto& window = Popup(canvas, "turnOnBTPopup", kWindowSize, "PAIR_BT_OFF_HEAD");
-    auto& prompt = SceneKit::Label(window, "turnOnBTPopupPromptText", "PAIR_BT_OFF_TEXT", {0, 40},
-                                   {1200, 260}, 44);
-    auto& enabling = SceneKit::Label(window, "turnOnBTPopupEnablingText", "PAIR_BT_OFF_ENABLING",
-                                     {0, 40}, {1200, 260}, 44);
+    const PopupLayout layout = PopupLayout::For(kWindowSize);
+    auto& window = Popup(canvas, "turnOnBTPopup", kWindowSize, "PAIR_BT_OFF_HEAD", layout,
+                         kPictureBluetoothOff);
+    auto& prompt = PopupKit::Text(window, "turnOnBTPopupPromptText", "PAIR_BT_OFF_TEXT", layout);
+    auto& enabling =
+        PopupKit::Text(window, "turnOnBTPopupEnablingText", "PAIR_BT_OFF_ENABLING", layout);
     enabling.gameObject().SetActive(false);
     // The allow button's holder is what the flow hides while Bluetooth is being switched on.
     auto& allow = window.engine().CreateObject("turnOnBTPopupAllowButton", &window);
-    allow.rectTransform().anchoredPosition = {0, BottomRow(window)};
+    allow.rectTransform().anchoredPosition = {0, layout.buttonRowY};
     allow.rectTransform().sizeDelta = kButtonSize;
     PopupButton(allow, "OnBLEEnabledOKButtonClicked", "PAIR_BT_OFF_BUTTON", {0, 0},
                 [&c] { c.OnBLEEnabledOKButtonClicked(); });
@@ -122,65 +137,98 @@ void BuildBluetoothOffPopup(engine::GameObject& canvas, PairingSceneController& 
 }
 
 void BuildSearchingPopups(engine::GameObject& canvas, PairingSceneController& c) {
-    auto& holdNear = Popup(canvas, "holdNearToyPopup", {1400, 860}, "PAIR_HOLD_NEAR_HEAD");
-    SearchingGraphic(holdNear, {0, 60});
-    SceneKit::Label(holdNear, "Text", "PAIR_HOLD_NEAR_TEXT", {0, -250}, {1200, 140}, 40);
-    c.holdNearToyPopup = holdNear.parent()->weak();
-
-    auto& connecting = Popup(canvas, "connectingPopup", {1400, 860}, "PAIR_CONNECTING_HEAD");
-    SearchingGraphic(connecting, {0, 60});
-    SceneKit::Label(connecting, "Text", "PAIR_CONNECTING_TEXT", {0, -250}, {1200, 140}, 40);
-    c.connectingPopup = connecting.parent()->weak();
+    // The searching ring is these popups' picture.
+    const PopupLayout searchingLayout = PopupLayout::For(kSearchingWindowSize, 0);
+    for (auto [name, key, popup] :
+         {std::tuple{"holdNearToyPopup", "PAIR_HOLD_NEAR", &c.holdNearToyPopup},
+          std::tuple{"connectingPopup", "PAIR_CONNECTING", &c.connectingPopup}}) {
+        auto& window =
+            Popup(canvas, name, kSearchingWindowSize, std::string(key) + "_HEAD", searchingLayout);
+        SearchingGraphic(window, searchingLayout.picturePosition);
+        PopupKit::Text(window, "Text", std::string(key) + "_TEXT", searchingLayout);
+        *popup = window.parent()->weak();
+    }
 
     // Two rows of two: search again or play without the toy; help or the product page.
-    auto& notDetected = Popup(canvas, "toyNotDetectedPopup", {1600, 900}, "PAIR_NOT_DETECTED_HEAD");
-    SceneKit::Label(notDetected, "Text", "PAIR_NOT_DETECTED_TEXT", {0, 150}, {1400, 200}, 40);
+    const PopupLayout notDetectedLayout = PopupLayout::Above(
+        kNotDetectedWindowSize, kNotDetectedUpperRow + PopupLayout::kButtonHeight / 2);
+    auto& notDetected = Popup(canvas, "toyNotDetectedPopup", kNotDetectedWindowSize,
+                              "PAIR_NOT_DETECTED_HEAD", notDetectedLayout, kPictureNotFound);
+    PopupKit::Text(notDetected, "Text", "PAIR_NOT_DETECTED_TEXT", notDetectedLayout);
     PopupButton(notDetected, "StartPairingProcessFromButtonClick", "PAIR_SEARCH_AGAIN",
-                {-300, -100}, [&c] { c.StartPairingProcessFromButtonClick(); });
-    PopupButton(notDetected, "PlayWithoutToy", "PAIR_PLAY_WITHOUT_TOY", {300, -100},
+                {-300, kNotDetectedUpperRow}, [&c] { c.StartPairingProcessFromButtonClick(); });
+    PopupButton(notDetected, "PlayWithoutToy", "PAIR_PLAY_WITHOUT_TOY", {300, kNotDetectedUpperRow},
                 [&c] { c.PlayWithoutToy(); });
-    PopupButton(notDetected, "OnHelpButtonClicked", "PAIR_HELP", {-300, -280},
+    PopupButton(notDetected, "OnHelpButtonClicked", "PAIR_HELP", {-300, kNotDetectedLowerRow},
                 [&c] { c.OnHelpButtonClicked(); });
-    PopupButton(notDetected, "OnLearnAboutToyButtonClicked", "PAIR_LEARN_ABOUT_TOY", {300, -280},
-                [&c] { c.OnLearnAboutToyButtonClicked(); });
+    PopupButton(notDetected, "OnLearnAboutToyButtonClicked", "PAIR_LEARN_ABOUT_TOY",
+                {300, kNotDetectedLowerRow}, [&c] { c.OnLearnAboutToyButtonClicked(); });
     c.toyNotDetectedPopup = notDetected.parent()->weak();
 }
 
-// A popup with a heading, a text and one button, hidden.
+// A popup with a heading, a picture, a text and one button, hidden.
 engine::GameObject& MessagePopup(engine::GameObject& canvas, std::string name,
-                                 const std::string& keyPrefix, std::string buttonName,
-                                 const std::string& buttonKey, std::function<void()> onClick) {
-    auto& window = Popup(canvas, std::move(name), kWindowSize, keyPrefix + "_HEAD");
-    SceneKit::Label(window, "Text", keyPrefix + "_TEXT", {0, 40}, {1200, 260}, 44);
-    PopupButton(window, std::move(buttonName), buttonKey, {0, BottomRow(window)},
+                                 const std::string& keyPrefix, const std::string& picture,
+                                 std::string buttonName, const std::string& buttonKey,
+                                 std::function<void()> onClick) {
+    const PopupLayout layout = PopupLayout::For(kWindowSize);
+    auto& window =
+        Popup(canvas, std::move(name), kWindowSize, keyPrefix + "_HEAD", layout, picture);
+    PopupKit::Text(window, "Text", keyPrefix + "_TEXT", layout);
+    PopupButton(window, std::move(buttonName), buttonKey, {0, layout.buttonRowY},
                 std::move(onClick));
     return *window.parent();
 }
 
 void BuildResultPopups(engine::GameObject& canvas, PairingSceneController& c) {
-    c.toyDetectedPressButtonPopup =
+    auto& pressButton =
         MessagePopup(canvas, "toyDetectedPressButtonPopup", "PAIR_PRESS_BUTTON",
-                     "AuthenticationButtonClicked", "PAIR_PRESS_BUTTON_BUTTON",
-                     [&c] { c.AuthenticationButtonClicked(); })
-            .weak();
+                     kPicturePressButton, "AuthenticationButtonClicked", "PAIR_PRESS_BUTTON_BUTTON",
+                     [&c] { c.AuthenticationButtonClicked(); });
+    c.toyDetectedPressButtonPopup = pressButton.weak();
+    // In the text's place once "I pressed it" came without the toy's button.
+    engine::GameObject& pressWindow = *pressButton.Find("Window");
+    auto& waiting = PopupKit::Text(pressWindow, "pressButtonWaitingText",
+                                   "PAIR_PRESS_BUTTON_WAITING", PopupLayout::For(kWindowSize));
+    waiting.gameObject().SetActive(false);
+    c.pressButtonPromptText = pressWindow.Find("Text")->weak();
+    c.pressButtonWaitingText = waiting.gameObject().weak();
     c.toyConnectedPopup =
-        MessagePopup(canvas, "toyConnectedPopup", "PAIR_CONNECTED",
+        MessagePopup(canvas, "toyConnectedPopup", "PAIR_CONNECTED", kPictureConnected,
                      "OnToyConnectedClosePopupButtonClicked", "PAIR_CONNECTED_BUTTON",
                      [&c] { c.OnToyConnectedClosePopupButtonClicked(); })
             .weak();
     c.functionUnavailablePopup =
-        MessagePopup(canvas, "functionUnavailablePopup", "PAIR_UNAVAILABLE",
+        MessagePopup(canvas, "functionUnavailablePopup", "PAIR_UNAVAILABLE", kPictureCharging,
                      "OnFunctionUnavailableOKButtonClicked", "BUTTON_OK",
                      [&c] { c.OnFunctionUnavailableOKButtonClicked(); })
             .weak();
-    c.toyDisconnectedPopup = MessagePopup(canvas, "toyDisconnectedPopup", "PAIR_DISCONNECTED",
-                                          "OnToyDisconnectedClosePopupButtonClicked", "BUTTON_OK",
-                                          [&c] { c.OnToyDisconnectedClosePopupButtonClicked(); })
-                                 .weak();
-    c.toyFallenOverPopup =
-        MessagePopup(canvas, "toyFallenOverPopup", "PAIR_FALLEN", "OnToyFallenOverOKButtonClicked",
-                     "BUTTON_OK", [&c] { c.OnToyFallenOverOKButtonClicked(); })
+    c.toyDisconnectedPopup =
+        MessagePopup(canvas, "toyDisconnectedPopup", "PAIR_DISCONNECTED", kPictureDisconnected,
+                     "OnToyDisconnectedClosePopupButtonClicked", "BUTTON_OK",
+                     [&c] { c.OnToyDisconnectedClosePopupButtonClicked(); })
             .weak();
+    c.toyFallenOverPopup = MessagePopup(canvas, "toyFallenOverPopup", "PAIR_FALLEN", kPictureFallen,
+                                        "OnToyFallenOverOKButtonClicked", "BUTTON_OK",
+                                        [&c] { c.OnToyFallenOverOKButtonClicked(); })
+                               .weak();
+}
+
+// Under no popup, from the moment the search starts: the searching ring turning with a line
+// saying what it does, so the wait before the first popup shows progress.
+void BuildSearchingIndicator(engine::GameObject& canvas, PairingSceneController& c) {
+    auto& indicator = canvas.engine().CreateObject("searchingIndicator", &canvas);
+    indicator.rectTransform().anchoredPosition = {0, -400};
+    indicator.rectTransform().sizeDelta = {900, 200};
+    auto& ring = indicator.engine().CreateObject("Ring", &indicator);
+    ring.rectTransform().anchoredPosition = {-300, 0};
+    ring.rectTransform().sizeDelta = {180, 180};
+    ring.rectTransform().localScale = {0.5f, 0.5f, 1};
+    SearchingGraphic(ring, {0, 0});
+    SceneKit::Label(indicator, "Text", "PAIR_HOLD_NEAR_HEAD", {100, 0}, {600, 120}, 52).alignment =
+        engine::Text::Alignment::MiddleLeft;
+    indicator.SetActive(false);
+    c.searchingIndicator = indicator.weak();
 }
 
 // Other scenes set the address to open and show this popup; the gate asks for it once passed.
@@ -216,6 +264,7 @@ void BuildPairingScene(engine::Engine& engine) {
     controller.PopupCanvas = canvas.weak();
 
     // Later popups are drawn above earlier ones: the fall popup and the gate come last.
+    BuildSearchingIndicator(canvas, controller);
     BuildBluetoothOffPopup(canvas, controller);
     BuildSearchingPopups(canvas, controller);
     BuildResultPopups(canvas, controller);

@@ -186,6 +186,7 @@ void PairingSceneController::StartedConnecting() {
 void PairingSceneController::Update(float deltaTime) {
     if (!Link()) return;
     PacePopups(deltaTime);
+    UpdateSearchingIndicator();
     if (timeout > 0) timeout -= deltaTime;
     if (timeout <= 0) {
         timeout = 0;
@@ -273,6 +274,7 @@ void PairingSceneController::PairingSuccessfullyCompleted() {
 }
 
 engine::Routine PairingSceneController::PairingCompleted() {
+    ShowPressButtonWaiting(false);
     if (BLEManager* link = Link()) link->SetDisconnectOnPause(true);
     co_await engine::Seconds{kAuthenticationStepDelay};
     if (BLEManager* link = Link())
@@ -326,6 +328,8 @@ void PairingSceneController::AuthenticationButtonClicked() {
         link->SendAuthenticationRequest(
             static_cast<std::uint8_t>(AuthenticationRequestType::REQUEST_AUTHENTICATION));
     DeactivateAllPopups();
+    // Should the popup come back, the toy's button was not pressed: it says so then.
+    ShowPressButtonWaiting(true);
     StartRoutine("ReshowPressButtonPopupAfterDelay", ReshowPressButtonPopupAfterDelay());
 }
 
@@ -607,6 +611,26 @@ void PairingSceneController::GoToScene(std::string_view scene, float delay) {
 std::string PairingSceneController::ActiveSceneName() const {
     const engine::Scene* active = engine().GetActiveScene();
     return active ? active->name() : std::string();
+}
+
+void PairingSceneController::UpdateSearchingIndicator() {
+    const bool searching =
+        state == pairingState::LOADING_STATE || state == pairingState::DETECTING_STATE ||
+        state == pairingState::SCANNING_STATE || state == pairingState::CONNECTING_STATE;
+    bool popupShown = false;
+    for (const auto* popup :
+         {&turnOnBTPopup, &holdNearToyPopup, &toyNotDetectedPopup, &connectingPopup,
+          &toyConnectedPopup, &toyDisconnectedPopup, &toyDetectedPressButtonPopup,
+          &functionUnavailablePopup, &toyFallenOverPopup, &parentalGatePopup})
+        popupShown = popupShown || engine::IsActiveSelf(*popup);
+    const bool show = searching && !popupShown && !Link()->IsConnectedToToy();
+    if (engine::IsActiveSelf(searchingIndicator) != show)
+        engine::SetActive(searchingIndicator, show);
+}
+
+void PairingSceneController::ShowPressButtonWaiting(bool waiting) {
+    engine::SetActive(pressButtonPromptText, !waiting);
+    engine::SetActive(pressButtonWaitingText, waiting);
 }
 
 void PairingSceneController::PlatformLog(const std::string& text) {

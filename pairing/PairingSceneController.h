@@ -74,10 +74,15 @@ class PairingSceneController : public engine::SceneSingleton<PairingSceneControl
     engine::Weak<engine::GameObject> toyConnectedPopup;
     engine::Weak<engine::GameObject> toyDisconnectedPopup;
     engine::Weak<engine::GameObject> toyDetectedPressButtonPopup;
+    // The press-button popup's text, and the hint in its place after a press came too early.
+    engine::Weak<engine::GameObject> pressButtonPromptText;
+    engine::Weak<engine::GameObject> pressButtonWaitingText;
     engine::Weak<engine::GameObject> functionUnavailablePopup;
     engine::Weak<engine::GameObject> toyFallenOverPopup;
     engine::Weak<engine::GameObject> parentalGatePopup;
     engine::Weak<engine::GameObject> PopupCanvas;
+    // The small searching ring shown while a search runs under no popup.
+    engine::Weak<engine::GameObject> searchingIndicator;
 
     // ---- Button handlers
     void StartPairingProcessFromButtonClick();
@@ -158,6 +163,9 @@ class PairingSceneController : public engine::SceneSingleton<PairingSceneControl
     void GoToScene(std::string_view scene, float delay);
     std::string ActiveSceneName() const;
     void PlatformLog(const std::string& text);
+    // The press-button popup shows the "still waiting for the button" hint or its usual text.
+    void ShowPressButtonWaiting(bool waiting);
+    void UpdateSearchingIndicator();
 
     LinkSubscription<std::uint8_t> authenticationReceived_{
         &BLEManager::OnAuthenticationStatusReceived};

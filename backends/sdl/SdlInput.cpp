@@ -186,6 +186,9 @@ bool SdlInput::Handle(const SDL_Event& event, engine::Engine& engine, int window
         }
         case SDL_KEYDOWN:
             if (event.key.keysym.sym == SDLK_ESCAPE && !event.key.repeat) engine.input().BackKey();
+            // Held arrows repeat, a panel per repeat, as a held key does in a list.
+            if (event.key.keysym.sym == SDLK_LEFT) engine.input().SidewaysKey(-1);
+            if (event.key.keysym.sym == SDLK_RIGHT) engine.input().SidewaysKey(1);
             break;
         case SDL_WINDOWEVENT:
             if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) engine.SetFocus(true);

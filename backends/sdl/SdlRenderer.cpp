@@ -12,6 +12,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/LightningPath.h"
 #include "engine/ui/ScrollRect.h"
+#include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 
 namespace backends {
@@ -146,8 +147,10 @@ std::uint64_t SdlRenderer::Collect(engine::Engine& engine, bool& animated) {
         const Vector2 pivot = PivotOf(object);
         c.rect = {-pivot.x * size.x, -pivot.y * size.y, (1 - pivot.x) * size.x,
                   (1 - pivot.y) * size.y};
-        c.tint = {ColourByte(graphic.color.r), ColourByte(graphic.color.g),
-                  ColourByte(graphic.color.b), ColourByte(alpha)};
+        // A control's state (disabled, pressed) tints the picture it shows.
+        const engine::Color tint = engine::ControlTint(graphic);
+        c.tint = {ColourByte(graphic.color.r * tint.r), ColourByte(graphic.color.g * tint.g),
+                  ColourByte(graphic.color.b * tint.b), ColourByte(alpha * tint.a)};
         c.clipped = ClipOf(object, screenHeight, c.clip);
         SDL_Rect area = c.clipped ? c.clip : screen;
         if (c.clipped && !SDL_IntersectRect(&c.clip, &screen, &area)) return;

@@ -42,4 +42,12 @@ Color Selectable::CurrentTint() const {
     return normalColor;
 }
 
+Color ControlTint(const Graphic& graphic) {
+    for (const Selectable* control : graphic.gameObject().GetComponents<Selectable>())
+        if (control->targetGraphic() == &graphic &&
+            control->transition == Selectable::Transition::ColorTint)
+            return control->CurrentTint();
+    return Color::White();
+}
+
 }  // namespace engine

@@ -13,6 +13,10 @@ class Graphic;
 class Selectable : public Component {
   public:
     enum class State { Normal, Highlighted, Pressed, Disabled };
+    // ColorTint multiplies the target graphic's colour by the state's tint when drawn; None
+    // leaves the look to the owner (a control that draws its waiting look itself).
+    enum class Transition { None, ColorTint };
+    Transition transition = Transition::ColorTint;
 
     bool interactable() const { return interactable_; }
     void SetInteractable(bool value);
@@ -39,5 +43,9 @@ class Selectable : public Component {
     bool interactable_ = true;
     bool pressed_ = false;
 };
+
+// The tint that the state of the control on the graphic's object, whose picture it is, puts
+// over the graphic's own colour; white when no control tints it.
+Color ControlTint(const Graphic& graphic);
 
 }  // namespace engine

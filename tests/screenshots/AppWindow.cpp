@@ -32,10 +32,11 @@ std::unique_ptr<backends::SdlWindow> OpenWindow(int width, int height) {
 kelvan::AppOptions OptionsFor(const backends::SdlWindow& window,
                               const std::filesystem::path& dataDir,
                               kelvan::AppOptions::CoreScreens coreScreens,
-                              const std::string& startScene) {
+                              const std::string& startScene, const std::string& language) {
     kelvan::AppOptions options;
     options.showCoreScreens = coreScreens;
     options.startScene = startScene;
+    options.language = language;
     options.dataDir = dataDir.string();
     window.SizeInPixels(options.screenWidth, options.screenHeight);
     options.windowWidth = options.screenWidth;
@@ -46,13 +47,14 @@ kelvan::AppOptions OptionsFor(const backends::SdlWindow& window,
 }  // namespace
 
 AppWindow::AppWindow(int width, int height, const std::filesystem::path& dataDir, Media media,
-                     kelvan::AppOptions::CoreScreens coreScreens, const std::string& startScene)
+                     kelvan::AppOptions::CoreScreens coreScreens, const std::string& startScene,
+                     const std::string& language)
     : width_(width),
       height_(height),
       window_(OpenWindow(width, height)),
       renderer_(window_->renderer()),
       session_(std::make_unique<kelvan::AppSession>(
-          OptionsFor(*window_, dataDir, coreScreens, startScene), trace_, media)) {
+          OptionsFor(*window_, dataDir, coreScreens, startScene, language), trace_, media)) {
     window_->SizeInPixels(width_, height_);
     // A step that presses a link, or asks for every frame drawn, draws as the window would.
     session_->SetLayOut([this] { Draw(); });

@@ -35,7 +35,7 @@ class AppWindow {
     AppWindow(int width, int height, const std::filesystem::path& dataDir,
               Media media = Media::Recorded,
               kelvan::AppOptions::CoreScreens coreScreens = kelvan::AppOptions::CoreScreens::None,
-              const std::string& startScene = {});
+              const std::string& startScene = {}, const std::string& language = "English");
     ~AppWindow();
     AppWindow(const AppWindow&) = delete;
     AppWindow& operator=(const AppWindow&) = delete;

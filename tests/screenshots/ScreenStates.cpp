@@ -731,6 +731,76 @@ std::vector<ScreenState> MakeStates() {
             state.name.starts_with("HotAndCold"))
             state.alsoFourByThree = true;
     AddSettingsStates(states, kMenuWithToy);
+    // ---- Feedback while the pairing waits: the searching ring from the moment the permission
+    // is granted, and the hint after "I pressed it" came without the toy's button.
+    states.push_back({"SearchingAfterPermission",
+                      kToSurfaceWarning + kToPermission + kGrantPermission + R"(
+{"until": "shown", "object": "searchingIndicator", "timeout": 5}
+{"wait": 0.5})",
+                      {"searchingIndicator/Ring/SearchingGraphic", "searchingIndicator/Text"},
+                      {"holdNearToyPopup", "toyNotDetectedPopup", "locationPermissionPopup"}});
+    states.push_back({"PressButtonWaiting",
+                      kToSurfaceWarning + kToPermission + kGrantPermission + R"(
+{"until": "interactable", "object": "AuthenticationButtonClicked", "timeout": 30}
+{"click": "AuthenticationButtonClicked"}
+{"until": "hidden", "object": "toyDetectedPressButtonPopup", "timeout": 5}
+{"until": "shown", "object": "toyDetectedPressButtonPopup", "timeout": 5}
+{"wait": 0.5})",
+                      {"toyDetectedPressButtonPopup/Window/Picture", "pressButtonWaitingText",
+                       "AuthenticationButtonClicked"},
+                      {"toyDetectedPressButtonPopup/Window/Text", "searchingIndicator"}});
+    // ---- The reason badges of the off panels: no toy, and the toy charging in its dock.
+    states.push_back({"MainMenuNotConnectedBadge",
+                      kMenuWithoutToy,
+                      {"BuddyControlPanel/notConnectedBadge", "PageDots/PageDot0",
+                       "PreviousPanelButton", "NextPanelButton"},
+                      {"BuddyControlPanel/dockedBadge"}});
+    states.push_back({"MainMenuChargingBadge",
+                      kMenuWithToy + R"(
+{"toy": "dock"}
+{"wait": 3})",
+                      {"BuddyControlPanel/dockedBadge"},
+                      {"BuddyControlPanel/notConnectedBadge"}});
+    // ---- The not-connected icon searches again when tapped: the searching ring shows.
+    states.push_back({"MainMenuSearchFromIcon",
+                      kMenuWithoutToy + R"(
+{"click": "bleNotConnected"}
+{"until": "shown", "object": "searchingIndicator", "timeout": 5}
+{"wait": 0.5})",
+                      {"searchingIndicator/Ring/SearchingGraphic", "bleNotConnected"},
+                      {"toyNotDetectedPopup", "bleConnected"}});
+    // ---- While an expression plays, the locked buttons look locked and the badge says why.
+    states.push_back({"DriveActing",
+                      kDrive + R"(
+{"until": "interactable", "object": "BuddyControl_Seq_Happy", "timeout": 5}
+{"click": "BuddyControl_Seq_Happy"}
+{"until": "shown", "object": "actingBadge", "timeout": 5}
+{"wait": 0.3})",
+                      {"actingBadge", "actingBadge/Label", "joystick"},
+                      {"instructions"}});
+    // ---- Turbo reads as on or off from its lamp.
+    states.push_back({"DriveTurboLamp",
+                      kDrive,
+                      {"turboLampOff", "driveBatteryIcon", "driveLinkOn"},
+                      {"turboLampOn", "driveLinkOff"}});
+    states.push_back({"DriveTurboLampOn", kDrive + kTurboOn, {"turboLampOn"}, {"turboLampOff"}});
+    // ---- Every state so far in German too, whose words run longest, but for those drawn in
+    // German already and the diagnostic screens, which stay in English.
+    {
+        const std::size_t englishStates = states.size();
+        for (std::size_t i = 0; i < englishStates; ++i) {
+            const ScreenState& state = states[i];
+            const std::string& name = state.name;
+            const bool german = name.size() > 6 && name.ends_with("German");
+            const bool diagnostic = name.starts_with("Console") || name.ends_with("Scene");
+            if (german || diagnostic || state.coreScreens != kelvan::AppOptions::CoreScreens::None)
+                continue;
+            ScreenState copy = state;
+            copy.name += "InGerman";
+            copy.language = "German";
+            states.push_back(std::move(copy));
+        }
+    }
     // The core library's screens, over the first launch's starting scene.
     {
         using Screens = kelvan::AppOptions::CoreScreens;
@@ -856,10 +926,8 @@ const std::vector<ScreenState>& AllScreenStates() {
 }
 
 std::vector<ScreenState> FourByThreeScreenStates() {
-    std::vector<ScreenState> states;
-    for (const ScreenState& state : AllScreenStates())
-        if (state.alsoFourByThree) states.push_back(state);
-    return states;
+    // Every state: a tablet held sideways is a shape the app meets as often as the others.
+    return AllScreenStates();
 }
 
 }  // namespace screenshots

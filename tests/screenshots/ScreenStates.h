@@ -21,13 +21,15 @@ struct ScreenState {
     bool centredMenuPanel = false;
     // More steps after the scenario, made from its trace so far (an answer read from it).
     std::function<std::string(std::string_view trace)> then = nullptr;
-    // Drawn at the 4:3 size of a tablet too.
+    // Laid out with the 4:3 size of a tablet in mind; every state is drawn at it.
     bool alsoFourByThree = false;
     // The core library's screens shown over the app from its start.
     kelvan::AppOptions::CoreScreens coreScreens = kelvan::AppOptions::CoreScreens::None;
     // The scene the app opens with (--start-scene), for screens reached from the test menu;
     // empty: the usual start.
     std::string startScene{};
+    // The system language the app starts in (its English name).
+    std::string language = "English";
 };
 
 // Test output names a state by its name.
@@ -37,7 +39,7 @@ inline void PrintTo(const ScreenState& state, std::ostream* out) {
 
 // Every scene and popup that the app reaches so far.
 const std::vector<ScreenState>& AllScreenStates();
-// The states that are drawn at the 4:3 size too.
+// The states that are drawn at the 4:3 size too: all of them.
 std::vector<ScreenState> FourByThreeScreenStates();
 
 }  // namespace screenshots

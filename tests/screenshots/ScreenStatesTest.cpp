@@ -153,13 +153,40 @@ class ScreenStateTest : public ::testing::TestWithParam<std::tuple<ScreenState, 
                 << text->gameObject().Path() << " shows the key " << text->text;
     }
 
+    // Each popup of the pairing flow and the main menu that shows has its picture drawn: the
+    // toy in the state the popup speaks of, or the searching ring.
+    static void ExpectPopupPictures(AppWindow& app, const std::vector<Uint32>& frame) {
+        static const char* const kPicturedPopups[] = {"turnOnBTPopup",
+                                                      "holdNearToyPopup",
+                                                      "connectingPopup",
+                                                      "toyNotDetectedPopup",
+                                                      "toyDetectedPressButtonPopup",
+                                                      "toyConnectedPopup",
+                                                      "functionUnavailablePopup",
+                                                      "toyDisconnectedPopup",
+                                                      "toyFallenOverPopup",
+                                                      "notConnectedPopup"};
+        for (const char* name : kPicturedPopups) {
+            for (engine::GameObject* popup : app.engine().FindAll(name, true)) {
+                if (!popup->activeInHierarchy()) continue;
+                engine::GameObject* picture = nullptr;
+                for (const char* path : {"Window/Picture", "Picture", "Window/SearchingGraphic"})
+                    if (!picture) picture = popup->Find(path);
+                if (picture)
+                    ExpectDrawnAt(app, frame, *picture);
+                else
+                    ADD_FAILURE() << popup->Path() << " shows without a picture";
+            }
+        }
+    }
+
     testsupport::TempFolder folder;
 };
 
 TEST_P(ScreenStateTest, DrawsItsObjectsInPlaceWithTextsInsideAndNothingMissing) {
     testsupport::TempFolder dataDir;
     AppWindow app(size().width, size().height, dataDir.Path(), AppWindow::Media::Recorded,
-                  state().coreScreens, state().startScene);
+                  state().coreScreens, state().startScene, state().language);
     ASSERT_EQ(app.width(), size().width);
     ASSERT_EQ(app.height(), size().height);
     const std::string failed = app.Run(state().scenario);
@@ -183,6 +210,10 @@ TEST_P(ScreenStateTest, DrawsItsObjectsInPlaceWithTextsInsideAndNothingMissing) 
             ExpectDrawnAt(app, frame, *object);
         else
             ADD_FAILURE() << name << " does not show";
+    }
+    {
+        SCOPED_TRACE("popup pictures");
+        ExpectPopupPictures(app, frame);
     }
     if (state().centredMenuPanel) {
         SCOPED_TRACE("centred panel");
