@@ -153,6 +153,24 @@ class ScreenStateTest : public ::testing::TestWithParam<std::tuple<ScreenState, 
                 << text->gameObject().Path() << " shows the key " << text->text;
     }
 
+    // Another popup drawn after this one on the same canvas (the connection doctor's answer over
+    // the popup it explains) hides its picture by design.
+    static bool CoveredByALaterPopup(const engine::GameObject& popup) {
+        const engine::GameObject* canvas = popup.parent();
+        if (!canvas) return false;
+        bool after = false;
+        for (std::size_t i = 0; i < canvas->childCount(); ++i) {
+            const engine::GameObject* sibling = canvas->GetChild(i);
+            if (sibling == &popup) {
+                after = true;
+                continue;
+            }
+            if (after && sibling->activeInHierarchy() && sibling->name().ends_with("Popup"))
+                return true;
+        }
+        return false;
+    }
+
     // Each popup of the pairing flow and the main menu that shows has its picture drawn: the
     // toy in the state the popup speaks of, or the searching ring.
     static void ExpectPopupPictures(AppWindow& app, const std::vector<Uint32>& frame) {
@@ -168,7 +186,7 @@ class ScreenStateTest : public ::testing::TestWithParam<std::tuple<ScreenState, 
                                                       "notConnectedPopup"};
         for (const char* name : kPicturedPopups) {
             for (engine::GameObject* popup : app.engine().FindAll(name, true)) {
-                if (!popup->activeInHierarchy()) continue;
+                if (!popup->activeInHierarchy() || CoveredByALaterPopup(*popup)) continue;
                 engine::GameObject* picture = nullptr;
                 for (const char* path : {"Window/Picture", "Picture", "Window/SearchingGraphic"})
                     if (!picture) picture = popup->Find(path);
