@@ -183,7 +183,7 @@ std::vector<platform::CameraDevice> V4l2Cameras::Devices() {
     std::vector<platform::CameraDevice> devices;
     paths_.clear();
     for (int i = 0; i < kMaxDevices; ++i) {
-        const std::string path = "/dev/video" + std::to_string(i);
+        const std::string path = devicePrefix_ + std::to_string(i);
         const int fd = ::open(path.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
         if (fd < 0) continue;
         v4l2_capability capability{};

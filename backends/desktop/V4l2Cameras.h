@@ -2,6 +2,7 @@
 
 #include <map>
 #include <string>
+#include <utility>
 
 #include "platform/Cameras.h"
 
@@ -12,11 +13,16 @@ namespace backends {
 // Frames are captured as YUYV on a thread of the feed's own and handed over as RGBA.
 class V4l2Cameras : public platform::Cameras {
   public:
+    // Devices are looked for as this prefix followed by 0, 1, … (a test points it elsewhere).
+    explicit V4l2Cameras(std::string devicePrefix = "/dev/video")
+        : devicePrefix_(std::move(devicePrefix)) {}
+
     std::vector<platform::CameraDevice> Devices() override;
     std::unique_ptr<platform::CameraFeed> Open(const std::string& name, int width,
                                                int height) override;
 
   private:
+    std::string devicePrefix_;
     std::map<std::string, std::string> paths_;  // device name to its /dev path
 };
 

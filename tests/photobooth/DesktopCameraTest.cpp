@@ -2,6 +2,7 @@
 
 #include "backends/desktop/V4l2Cameras.h"
 #include "backends/desktop/XdgPhotoFolders.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -18,8 +19,9 @@ TEST(V4l2Frames, YuyvPairsShareTheirColourAndShortFramesAreRefused) {
 }
 
 TEST(V4l2Cameras, AMachineWithoutCapturingDevicesHasNoCamera) {
-    backends::V4l2Cameras cameras;
-    if (std::filesystem::exists("/dev/video0")) GTEST_SKIP() << "this machine has a camera";
+    // A folder with no devices in it, whatever this machine has plugged in.
+    const testsupport::TempFolder folder;
+    backends::V4l2Cameras cameras((folder.Path() / "video").string());
     EXPECT_TRUE(cameras.Devices().empty());
     EXPECT_EQ(cameras.Open("anything", 640, 480), nullptr);
 }
