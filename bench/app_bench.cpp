@@ -1,40 +1,21 @@
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
-#include <fstream>
 #include <ostream>
-#include <sstream>
-#include <streambuf>
+#include <vector>
 
-#include "main/AppOptions.h"
+#include "BenchApp.h"
 #include "main/wiring/AppSession.h"
-#include "scenario/Scenario.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-// Swallows the trace.
-class NullBuffer : public std::streambuf {
-  protected:
-    int overflow(int c) override { return c; }
-};
+using kelvan::bench::FreshHeadlessOptions;
+using kelvan::bench::NullBuffer;
 
 std::vector<kelvan::scenario::Step> FirstLaunch() {
-    std::ifstream file(std::string(KELVAN_E2E_SCENARIOS) + "/first_launch.jsonl");
-    std::stringstream text;
-    text << file.rdbuf();
-    return std::get<std::vector<kelvan::scenario::Step>>(
-        kelvan::scenario::ParseScenario(text.str()));
-}
-
-kelvan::AppOptions FreshOptions(const fs::path& dir) {
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    kelvan::AppOptions options;
-    options.headless = true;
-    options.dataDir = dir.string();
-    return options;
+    return kelvan::bench::Steps(kelvan::bench::ScenarioText("first_launch.jsonl"));
 }
 
 const fs::path kDir = fs::temp_directory_path() / "kelvan-bench-app";
@@ -45,7 +26,7 @@ void BM_FirstLaunchScenarioToTheMainMenu(benchmark::State& state) {
     NullBuffer sink;
     std::ostream trace(&sink);
     for (auto _ : state) {
-        kelvan::AppSession session(FreshOptions(kDir), trace);
+        kelvan::AppSession session(FreshHeadlessOptions(kDir), trace);
         if (session.Run(steps) != 0) state.SkipWithError("the scenario failed");
     }
 }
@@ -56,7 +37,7 @@ void BM_ColdStartToTheFirstFrame(benchmark::State& state) {
     NullBuffer sink;
     std::ostream trace(&sink);
     for (auto _ : state) {
-        kelvan::AppSession session(FreshOptions(kDir), trace);
+        kelvan::AppSession session(FreshHeadlessOptions(kDir), trace);
         session.engine().StepFrames(1);
     }
 }
@@ -66,7 +47,7 @@ BENCHMARK(BM_ColdStartToTheFirstFrame)->Unit(benchmark::kMillisecond);
 void BM_MainMenuFrameWithTheLinkUp(benchmark::State& state) {
     NullBuffer sink;
     std::ostream trace(&sink);
-    kelvan::AppSession session(FreshOptions(kDir), trace);
+    kelvan::AppSession session(FreshHeadlessOptions(kDir), trace);
     if (session.Run(FirstLaunch()) != 0) state.SkipWithError("the scenario failed");
     for (auto _ : state)
         session.engine().Frame(1.0 / 60);

@@ -2,55 +2,21 @@
 
 #include <chrono>
 #include <filesystem>
-#include <fstream>
 #include <ostream>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "BenchApp.h"
 #include "games/FindTheBallController.h"
-#include "main/AppOptions.h"
 #include "main/wiring/AppSession.h"
-#include "scenario/Scenario.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-// Drops the trace: the benchmarks time the app, not the writing of its trace.
-class NullBuffer : public std::streambuf {
-  protected:
-    int overflow(int c) override { return c; }
-};
-
-std::string ScenarioText(const std::string& name) {
-    std::ifstream file(std::string(KELVAN_E2E_SCENARIOS) + "/" + name);
-    std::stringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
-
-// The lines of the scenario up to and including the first that holds the marker.
-std::vector<kelvan::scenario::Step> StepsUpTo(const std::string& name, const std::string& marker,
-                                              const std::string& more = {}) {
-    std::istringstream all(ScenarioText(name));
-    std::string text;
-    for (std::string line; std::getline(all, line);) {
-        text += line + "\n";
-        if (line.find(marker) != std::string::npos) break;
-    }
-    text += more;
-    return std::get<std::vector<kelvan::scenario::Step>>(kelvan::scenario::ParseScenario(text));
-}
-
-kelvan::AppOptions FreshOptions(const fs::path& dir) {
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    kelvan::AppOptions options;
-    options.headless = true;
-    options.dataDir = dir.string();
-    return options;
-}
+using kelvan::bench::FreshHeadlessOptions;
+using kelvan::bench::NullBuffer;
+using kelvan::bench::StepsUpTo;
 
 const fs::path kDir = fs::temp_directory_path() / "kelvan-bench-ball-games";
 
@@ -59,7 +25,7 @@ const fs::path kDir = fs::temp_directory_path() / "kelvan-bench-ball-games";
 void BM_FindTheBallFrameDuringTheSearch(benchmark::State& state) {
     NullBuffer sink;
     std::ostream trace(&sink);
-    kelvan::AppSession session(FreshOptions(kDir), trace);
+    kelvan::AppSession session(FreshHeadlessOptions(kDir), trace);
     if (session.Run(StepsUpTo("find_the_ball_not_found.jsonl", "OnStartButtonPressed",
                               "{\"wait\": 1}\n")) != 0) {
         state.SkipWithError("could not start the search");
@@ -86,17 +52,16 @@ void BM_FindTheBallWholeGame(benchmark::State& state) {
         state.PauseTiming();
         NullBuffer sink;
         std::ostream trace(&sink);
-        kelvan::AppSession session(FreshOptions(kDir), trace);
+        kelvan::AppSession session(FreshHeadlessOptions(kDir), trace);
         if (session.Run(StepsUpTo("find_the_ball_not_found.jsonl", "\"at\": [1.0, 2.93]",
                                   "{\"wait\": 1}\n")) != 0) {
             state.SkipWithError("could not place the ball");
             return;
         }
         state.ResumeTiming();
-        const int status = session.Run(
-            std::get<std::vector<kelvan::scenario::Step>>(kelvan::scenario::ParseScenario(
-                "{\"click\": \"OnStartButtonPressed\"}\n"
-                "{\"until\": \"shown\", \"object\": \"NotFound\", \"timeout\": 125}\n")));
+        const int status = session.Run(kelvan::bench::Steps(
+            "{\"click\": \"OnStartButtonPressed\"}\n"
+            "{\"until\": \"shown\", \"object\": \"NotFound\", \"timeout\": 125}\n"));
         if (status != 0) {
             state.SkipWithError("the game did not end in a loss");
             return;

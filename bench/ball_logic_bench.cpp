@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "ConnectToTheVirtualToy.h"
 #include "engine/Engine.h"
 #include "engine/ui/Text.h"
 #include "games/FindTheBallLogic.h"
@@ -32,10 +33,7 @@ void BM_FindTheBallSearchFrame(benchmark::State& state) {
     engine.DontDestroyOnLoad(linkObject);
     auto& link = linkObject.AddComponent<kelvan::BLEManager>();
     link.OKStartingBLECallback = [&link] { link.StartScanningForToy(); };
-    link.StartBLE();
-    for (int frame = 0; frame < 600 && !link.IsConnectedToToy(); ++frame)
-        engine.StepFrames(1);
-    if (!link.IsConnectedToToy()) {
+    if (!kelvan::bench::ConnectToTheVirtualToy(engine, link)) {
         state.SkipWithError("the virtual toy did not connect");
         return;
     }

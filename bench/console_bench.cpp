@@ -3,60 +3,39 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <ostream>
-#include <streambuf>
 #include <string>
 #include <vector>
 
+#include "BenchApp.h"
 #include "backends/sdl/SdlRenderer.h"
 #include "backends/sdl/SdlWindow.h"
 #include "engine/Engine.h"
 #include "main/AppOptions.h"
 #include "main/wiring/AppSession.h"
-#include "scenario/Scenario.h"
 #include "toylink/BLEManager.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-class NullSink : public std::streambuf {
-  protected:
-    int overflow(int c) override { return c; }
-};
-
 // The first launch into the diagnostic console, by the hidden button.
 std::vector<kelvan::scenario::Step> IntoConsole() {
-    std::ifstream file(std::string(KELVAN_E2E_SCENARIOS) + "/console.jsonl");
-    std::string text;
-    for (std::string line; std::getline(file, line);) {
-        text += line + "\n";
-        if (line.find("\"scene\": \"MainMenuTestAppScene\"") != std::string::npos) break;
-    }
-    text += "{\"wait\": 1}\n";
-    return std::get<std::vector<kelvan::scenario::Step>>(kelvan::scenario::ParseScenario(text));
-}
-
-kelvan::AppOptions Options(const fs::path& dir) {
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    kelvan::AppOptions options;
-    options.headless = true;
-    options.dataDir = dir.string();
-    return options;
+    return kelvan::bench::StepsUpTo("console.jsonl", "\"scene\": \"MainMenuTestAppScene\"",
+                                    "{\"wait\": 1}\n");
 }
 
 // The console with the link log full (10,000 characters), ready for a notification a frame.
 struct ConsoleSession {
-    NullSink sink;
+    kelvan::bench::NullBuffer sink;
     std::ostream trace{&sink};
     kelvan::AppSession session;
     kelvan::BLEManager* link = nullptr;
     // A speed report with a new value each time, so the view's text is new every frame.
     std::vector<std::uint8_t> notification{0x0E, 0x00};
 
-    explicit ConsoleSession(const fs::path& dir) : session(Options(dir), trace) {
+    explicit ConsoleSession(const fs::path& dir)
+        : session(kelvan::bench::FreshHeadlessOptions(dir), trace) {
         if (session.Run(IntoConsole()) != 0) return;
         link = session.engine().FindObjectOfType<kelvan::BLEManager>(true);
         if (!link) return;

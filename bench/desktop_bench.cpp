@@ -8,30 +8,22 @@
 #include <fstream>
 #include <memory>
 #include <ostream>
-#include <sstream>
-#include <streambuf>
 #include <string>
 
+#include "BenchApp.h"
 #include "backends/sdl/SdlRenderer.h"
 #include "backends/sdl/SdlWindow.h"
-#include "main/AppOptions.h"
 #include "main/wiring/AppSession.h"
-#include "scenario/Scenario.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-class DiscardBuffer : public std::streambuf {
-  protected:
-    int overflow(int c) override { return c; }
-};
+using DiscardBuffer = kelvan::bench::NullBuffer;
 
 kelvan::AppOptions DesktopOptions(const fs::path& dir) {
-    fs::remove_all(dir);
-    fs::create_directories(dir);
     kelvan::AppOptions options;
-    options.dataDir = dir.string();
+    options.dataDir = kelvan::bench::FreshDataDir(dir).string();
     options.screenWidth = 1280;
     options.screenHeight = 720;
     return options;
@@ -85,11 +77,7 @@ double ResidentMiBInTheMainMenu() {
     ::setenv("SDL_AUDIODRIVER", "dummy", 1);
     DiscardBuffer sink;
     std::ostream trace(&sink);
-    std::ifstream file(std::string(KELVAN_E2E_SCENARIOS) + "/first_launch.jsonl");
-    std::stringstream text;
-    text << file.rdbuf();
-    const auto steps =
-        std::get<std::vector<kelvan::scenario::Step>>(kelvan::scenario::ParseScenario(text.str()));
+    const auto steps = kelvan::bench::Steps(kelvan::bench::ScenarioText("first_launch.jsonl"));
     backends::SdlWindow::Options windowOptions;
     windowOptions.software = true;
     backends::SdlWindow window(windowOptions);

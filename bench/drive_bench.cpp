@@ -2,17 +2,14 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <ostream>
-#include <sstream>
 #include <streambuf>
 #include <string>
 #include <vector>
 
+#include "BenchApp.h"
 #include "engine/ui/Joystick.h"
-#include "main/AppOptions.h"
 #include "main/wiring/AppSession.h"
-#include "scenario/Scenario.h"
 #include "sim/VirtualWorld.h"
 
 namespace {
@@ -41,23 +38,8 @@ class DrivingCommandCounter : public std::streambuf {
 
 // From launch into the drive scene with its instructions closed and the controls unlocked.
 std::vector<kelvan::scenario::Step> IntoDriving() {
-    std::ifstream file(std::string(KELVAN_E2E_SCENARIOS) + "/drive-first-visit.jsonl");
-    std::string text;
-    for (std::string line; std::getline(file, line);) {
-        text += line + "\n";
-        if (line.find("OnCloseInstructionsButtonClicked") != std::string::npos) break;
-    }
-    text += "{\"wait\": 1.5}\n";
-    return std::get<std::vector<kelvan::scenario::Step>>(kelvan::scenario::ParseScenario(text));
-}
-
-kelvan::AppOptions FreshOptions(const fs::path& dir) {
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    kelvan::AppOptions options;
-    options.headless = true;
-    options.dataDir = dir.string();
-    return options;
+    return kelvan::bench::StepsUpTo("drive-first-visit.jsonl", "OnCloseInstructionsButtonClicked",
+                                    "{\"wait\": 1.5}\n");
 }
 
 const fs::path kDir = fs::temp_directory_path() / "kelvan-bench-drive";
@@ -73,7 +55,7 @@ float Deflection(long k) {
 void BM_JoystickChangeToPacketLatency(benchmark::State& state) {
     DrivingCommandCounter counter;
     std::ostream trace(&counter);
-    kelvan::AppSession session(FreshOptions(kDir), trace);
+    kelvan::AppSession session(kelvan::bench::FreshHeadlessOptions(kDir), trace);
     if (session.Run(IntoDriving()) != 0) {
         state.SkipWithError("could not get into driving");
         return;
@@ -122,7 +104,7 @@ BENCHMARK(BM_JoystickChangeToPacketLatency)->Unit(benchmark::kMillisecond)->Iter
 void BM_DriveSceneFrameWhileDriving(benchmark::State& state) {
     DrivingCommandCounter counter;
     std::ostream trace(&counter);
-    kelvan::AppSession session(FreshOptions(kDir), trace);
+    kelvan::AppSession session(kelvan::bench::FreshHeadlessOptions(kDir), trace);
     if (session.Run(IntoDriving()) != 0) {
         state.SkipWithError("could not get into driving");
         return;

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "ConnectToTheVirtualToy.h"
 #include "app/GameManager.h"
 #include "app/LoadingScene.h"
 #include "app/SceneNames.h"
@@ -39,10 +40,7 @@ void BM_HotAndColdGameFrame(benchmark::State& state) {
                          &kelvan::BuildHotAndColdScene);
     engine.RegisterScene(std::string(kelvan::SceneNames::LoadingScene), &kelvan::BuildLoadingScene);
     engine.StepFrames(1);
-    link.StartBLE();
-    for (int frame = 0; frame < 600 && !link.IsConnectedToToy(); ++frame)
-        engine.StepFrames(1);
-    if (!link.IsConnectedToToy()) {
+    if (!kelvan::bench::ConnectToTheVirtualToy(engine, link)) {
         state.SkipWithError("the virtual toy did not connect");
         return;
     }

@@ -1,34 +1,22 @@
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
-#include <streambuf>
+#include <ostream>
+#include <vector>
 
+#include "BenchApp.h"
 #include "engine/Engine.h"
 #include "impressions/ImpressionsSceneController.h"
-#include "main/AppOptions.h"
 #include "main/wiring/AppSession.h"
-#include "scenario/Scenario.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using Game = kelvan::ImpressionsSceneController;
 
-// Swallows the trace.
-class NullBuffer : public std::streambuf {
-  protected:
-    int overflow(int c) override { return c; }
-};
-
 // From the first launch into the Impressions game, its instructions closed.
 std::vector<kelvan::scenario::Step> IntoTheGame() {
-    std::ifstream file(std::string(KELVAN_E2E_SCENARIOS) + "/impressions_enter.jsonl");
-    std::stringstream text;
-    text << file.rdbuf();
-    return std::get<std::vector<kelvan::scenario::Step>>(
-        kelvan::scenario::ParseScenario(text.str()));
+    return kelvan::bench::Steps(kelvan::bench::ScenarioText("impressions_enter.jsonl"));
 }
 
 const fs::path kDir = fs::temp_directory_path() / "kelvan-bench-impressions";
@@ -36,14 +24,9 @@ const fs::path kDir = fs::temp_directory_path() / "kelvan-bench-impressions";
 // One headless frame of the whole app while the toy acts out an impression and the four
 // options cycle their backgrounds, the toy link up.
 void BM_ImpressionsFrameWhileTheOptionsCycle(benchmark::State& state) {
-    fs::remove_all(kDir);
-    fs::create_directories(kDir);
-    kelvan::AppOptions options;
-    options.headless = true;
-    options.dataDir = kDir.string();
-    NullBuffer sink;
+    kelvan::bench::NullBuffer sink;
     std::ostream trace(&sink);
-    kelvan::AppSession session(options, trace);
+    kelvan::AppSession session(kelvan::bench::FreshHeadlessOptions(kDir), trace);
     if (session.Run(IntoTheGame()) != 0) {
         state.SkipWithError("could not get into the game");
         return;

@@ -3,13 +3,11 @@
 #include <sys/resource.h>
 
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <ostream>
-#include <sstream>
-#include <streambuf>
 #include <string>
 
+#include "BenchApp.h"
 #include "backends/sdl/SdlApp.h"
 #include "backends/sdl/SdlRenderer.h"
 #include "backends/sdl/SdlVideoTextures.h"
@@ -17,40 +15,27 @@
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/ui/Image.h"
-#include "main/AppOptions.h"
 #include "main/wiring/AppSession.h"
-#include "scenario/Scenario.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-// Swallows the trace.
-class NullSink : public std::streambuf {
-  protected:
-    int overflow(int c) override { return c; }
-};
+using kelvan::bench::ScenarioText;
 
 // The first launch into the main menu; it ends with the connected popup over the menu, which
 // closed leaves the menu as a child sees it most of the time.
 std::string IntoMainMenu(bool closeConnectedPopup) {
-    std::ifstream file(std::string(KELVAN_E2E_SCENARIOS) + "/first_launch.jsonl");
-    std::stringstream text;
-    text << file.rdbuf();
+    std::string text = ScenarioText("first_launch.jsonl");
     if (closeConnectedPopup)
-        text << "\n{\"click\": \"OnToyConnectedClosePopupButtonClicked\"}\n{\"wait\": 2}\n";
-    return text.str();
+        text += "\n{\"click\": \"OnToyConnectedClosePopupButtonClicked\"}\n{\"wait\": 2}\n";
+    return text;
 }
 
 // The drive scene as a child finds it: instructions closed, controls unlocked, nothing touched.
 std::string IntoDriveScene() {
-    std::ifstream file(std::string(KELVAN_E2E_SCENARIOS) + "/drive-first-visit.jsonl");
-    std::string text;
-    for (std::string line; std::getline(file, line);) {
-        text += line + "\n";
-        if (line.find("OnCloseInstructionsButtonClicked") != std::string::npos) break;
-    }
-    return text + "{\"wait\": 1.5}\n";
+    return kelvan::bench::ScenarioTextUpTo("drive-first-visit.jsonl",
+                                           "OnCloseInstructionsButtonClicked", "{\"wait\": 1.5}\n");
 }
 
 // The first launch until the surface warning shows with its video.
@@ -65,10 +50,10 @@ struct WindowedApp {
     using Media = kelvan::AppSession::Media;
 
     explicit WindowedApp(const std::string& scenario, Media media = Media::Recorded)
-        : session(SessionOptions(dir), trace, media) {
-        const auto steps = std::get<std::vector<kelvan::scenario::Step>>(
-            kelvan::scenario::ParseScenario(scenario));
-        ready = session.Run(steps) == 0;
+        : session(
+              kelvan::bench::FreshHeadlessOptions(fs::temp_directory_path() / "kelvan-bench-sdl"),
+              trace, media) {
+        ready = session.Run(kelvan::bench::Steps(scenario)) == 0;
         if (const auto* videos = session.playedVideos())
             videoTextures =
                 std::make_unique<backends::SdlVideoTextures>(window.renderer(), *videos);
@@ -92,22 +77,9 @@ struct WindowedApp {
         options.software = true;
         return options;
     }
-    static fs::path FreshDataDir() {
-        const fs::path dir = fs::temp_directory_path() / "kelvan-bench-sdl";
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-        return dir;
-    }
-    static kelvan::AppOptions SessionOptions(const fs::path& dir) {
-        kelvan::AppOptions options;
-        options.headless = true;
-        options.dataDir = dir.string();
-        return options;
-    }
 
     backends::SdlWindow window{WindowOptions()};
-    fs::path dir = FreshDataDir();
-    NullSink sink;
+    kelvan::bench::NullBuffer sink;
     std::ostream trace{&sink};
     kelvan::AppSession session;
     std::unique_ptr<backends::SdlVideoTextures> videoTextures;

@@ -9,6 +9,7 @@
 #include "console/ConsoleLogView.h"
 #include "console/HexCommand.h"
 #include "core/screens/CoreServices.h"
+#include "doctor/AskDoctor.h"
 #include "doctor/Diagnosis.h"
 #include "doctor/LinkWitness.h"
 #include "engine/Engine.h"
@@ -19,8 +20,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
-#include "localization/LocalizeRichText.h"
-#include "localization/RichTextLabel.h"
+#include "localization/ShowStringKey.h"
 #include "platform/BleCentral.h"
 #include "platform/ConnectionFacts.h"
 #include "platform/SettingsStore.h"
@@ -347,17 +347,6 @@ void MainMenuTestAppController::OnBackButtonClicked() {
 
 // ---------------------------------------------------------------------------- The doctor
 
-void MainMenuTestAppController::SayDoctor(const engine::Weak<engine::GameObject>& label,
-                                          const std::string& key) {
-    engine::GameObject* object = label.get();
-    if (!object) return;
-    if (auto* text = object->GetComponent<RichTextLabel>()) text->text = key;
-    if (auto* localize = object->GetComponent<LocalizeRichText>()) {
-        localize->stringID = key;
-        localize->UpdateText();
-    }
-}
-
 void MainMenuTestAppController::ShowToysSeen() {
     engine::Text* list = toysSeenList.get();
     const BLEManager* link = ExistingLink(engine());
@@ -371,27 +360,22 @@ void MainMenuTestAppController::ShowToysSeen() {
 void MainMenuTestAppController::OnDoctorButtonClicked() {
     PlayClip(CHANNEL::SFX, AUDIO::SFX_ButtonPress);
     engine::SetActive(doctorPanel, true);
-    SayDoctor(doctorWhyText, "DOCTOR_CHECKING");
-    SayDoctor(doctorDoText, "DOCTOR_CHECKING_DO");
+    ShowStringKey(doctorWhyText.get(), "DOCTOR_CHECKING");
+    ShowStringKey(doctorDoText.get(), "DOCTOR_CHECKING_DO");
     SetText(doctorFacts, {});
     ShowToysSeen();
-    auto* probe = engine().platform().Get<platform::ConnectionProbe>();
-    const doctor::LinkStory story = doctor::LinkWitness::Of(engine()).story();
     const unsigned question = ++doctorAsked_;
-    auto answer = [alive = weak(), this, story, question](platform::ConnectionFacts facts) {
-        if (!alive || question != doctorAsked_) return;
-        const doctor::Diagnosis d = doctor::Diagnose(facts, story);
-        doctorCause_ = doctor::CauseName(d.cause);
-        if (BLEManager* link = ExistingLink(engine()))
-            link->LogOutString("ConnectionDoctor: " + doctorCause_);
-        SayDoctor(doctorWhyText, d.whyKey);
-        SayDoctor(doctorDoText, d.doKey);
-        SetText(doctorFacts, ConsoleDoctor::FactsText(facts, d));
-    };
-    if (probe)
-        probe->Gather(answer);
-    else
-        answer({});
+    doctor::AskDoctor(engine(),
+                      [alive = weak(), this, question](const platform::ConnectionFacts& facts,
+                                                       const doctor::Diagnosis& d) {
+                          if (!alive || question != doctorAsked_) return;
+                          doctorCause_ = doctor::CauseName(d.cause);
+                          if (BLEManager* link = ExistingLink(engine()))
+                              link->LogOutString("ConnectionDoctor: " + doctorCause_);
+                          ShowStringKey(doctorWhyText.get(), d.whyKey);
+                          ShowStringKey(doctorDoText.get(), d.doKey);
+                          SetText(doctorFacts, ConsoleDoctor::FactsText(facts, d));
+                      });
 }
 
 void MainMenuTestAppController::OnDoctorCloseButtonClicked() {

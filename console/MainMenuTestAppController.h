@@ -111,7 +111,6 @@ class MainMenuTestAppController : public engine::Component {
     void LoadScene(std::string_view scene);
     // Loads a scene another part of the app brings, or says it is not in this build and stays.
     void LoadSceneIfBuilt(std::string_view scene, std::string_view what);
-    void SayDoctor(const engine::Weak<engine::GameObject>& label, const std::string& key);
     void ShowToysSeen();
 
     LinkSubscription<const std::string&> toyDataReceived_{&BLEManager::OnToy2AppData};

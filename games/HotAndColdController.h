@@ -98,6 +98,10 @@ class HotAndColdController : public FindTheBallController {
 
     void OnAnswer(Answer answer);
     void SetAnswerButtonsInteractable(bool interactable);
+    // Asks where the ball is: the green light, the "Where" image, the answer buttons pulsing.
+    void PromptWhere();
+    // No chase may start, and a running one ends, while the player decides.
+    void HoldTheSearchForTheAnswer();
     void StartDelayedPrompt();
     engine::Routine DelayThenShowWherePopup();
     void AdvancePulse(float deltaTime);

@@ -46,12 +46,20 @@ void HotAndColdController::ShowWherePopup() {
     if (!showwherepopactive) {
         showwherepopactive = true;
         SetAnswerButtonsInteractable(false);
-        lightColor = LIGHT_COLOR::GREEN;
-        DisplayCenterImage("Where");
-        PulseHotAndColdButtons();
-        SetAnswerButtonsInteractable(true);
-        PlayClip(CHANNEL::SFX, AUDIO::SFX_GameTakeYourTurn);
+        PromptWhere();
     }
+    HoldTheSearchForTheAnswer();
+}
+
+void HotAndColdController::PromptWhere() {
+    lightColor = LIGHT_COLOR::GREEN;
+    DisplayCenterImage("Where");
+    PulseHotAndColdButtons();
+    SetAnswerButtonsInteractable(true);
+    PlayClip(CHANNEL::SFX, AUDIO::SFX_GameTakeYourTurn);
+}
+
+void HotAndColdController::HoldTheSearchForTheAnswer() {
     if (GenericBallLogic* shared = SharedLogic()) shared->nofindballduringuserinput = true;
     if (HotAndColdLogic* logic = hotandcoldlogic.get()) logic->HotAndCold_NextTurn();
 }
@@ -69,14 +77,8 @@ engine::Routine HotAndColdController::DelayThenShowWherePopup() {
     }
     SetAnswerButtonsInteractable(false);
     co_await engine::Seconds{SEC_TO_SHOW_SEARCHING_IMAGE};
-    lightColor = LIGHT_COLOR::GREEN;
-    DisplayCenterImage("Where");
-    PulseHotAndColdButtons();
-    SetAnswerButtonsInteractable(true);
-    PlayClip(CHANNEL::SFX, AUDIO::SFX_GameTakeYourTurn);
-    // No chase may start, and a running one ends, while the player decides.
-    if (GenericBallLogic* shared = SharedLogic()) shared->nofindballduringuserinput = true;
-    if (HotAndColdLogic* logic = hotandcoldlogic.get()) logic->HotAndCold_NextTurn();
+    PromptWhere();
+    HoldTheSearchForTheAnswer();
 }
 
 void HotAndColdController::SetAnswerButtonsInteractable(bool interactable) {

@@ -26,8 +26,6 @@ class DoctorPopupController : public engine::Component {
     const std::string& lastCause() const { return lastCause_; }
 
   private:
-    void Say(engine::Weak<engine::GameObject>& label, const std::string& key);
-
     std::string lastCause_;
     unsigned asked_ = 0;  // numbers each question, so a late answer to an older one is dropped
 };

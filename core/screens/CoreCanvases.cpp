@@ -69,11 +69,17 @@ GameObject& MakeView(GameObject& canvas, const std::string& name) {
     return view;
 }
 
-engine::Image& MakeImage(GameObject& parent, const std::string& name, const std::string& sprite,
-                         Vector2 at, Vector2 size) {
+// A child of parent, placed at `at` and sized.
+GameObject& MakePlaced(GameObject& parent, const std::string& name, Vector2 at, Vector2 size) {
     GameObject& object = parent.engine().CreateObject(name, &parent);
     object.rectTransform().anchoredPosition = at;
     object.rectTransform().sizeDelta = size;
+    return object;
+}
+
+engine::Image& MakeImage(GameObject& parent, const std::string& name, const std::string& sprite,
+                         Vector2 at, Vector2 size) {
+    GameObject& object = MakePlaced(parent, name, at, size);
     auto& image = object.AddComponent<engine::Image>();
     image.sprite = sprite;
     image.raycastTarget = false;
@@ -82,9 +88,7 @@ engine::Image& MakeImage(GameObject& parent, const std::string& name, const std:
 
 kelvan::RichTextLabel& MakeLabel(GameObject& parent, const std::string& name, Vector2 at,
                                  Vector2 size, float fontSize) {
-    GameObject& object = parent.engine().CreateObject(name, &parent);
-    object.rectTransform().anchoredPosition = at;
-    object.rectTransform().sizeDelta = size;
+    GameObject& object = MakePlaced(parent, name, at, size);
     auto& text = object.AddComponent<kelvan::RichTextLabel>();
     text.fontSize = fontSize;
     text.fontSizeMax = fontSize;
@@ -105,9 +109,7 @@ kelvan::RichTextLabel& KeyLabel(GameObject& parent, const std::string& name, con
 
 engine::Button& MakeButton(GameObject& parent, const std::string& name, const std::string& key,
                            Vector2 at, Vector2 size) {
-    GameObject& object = parent.engine().CreateObject(name, &parent);
-    object.rectTransform().anchoredPosition = at;
-    object.rectTransform().sizeDelta = size;
+    GameObject& object = MakePlaced(parent, name, at, size);
     auto& image = object.AddComponent<engine::Image>();
     image.sprite = kButton;
     auto& button = object.AddComponent<engine::Button>();
@@ -181,9 +183,7 @@ GameObject& BuildPrivacy(engine::Engine& engine) {
     MakeImage(viewObject, "PolicyPanel", "Sprites/Core/InsetPanel", {0, 20}, {1200, 540});
 
     // The short policy scrolls inside the panel when it is longer than the panel.
-    GameObject& area = engine.CreateObject("PolicyScroll", &viewObject);
-    area.rectTransform().anchoredPosition = {0, 20};
-    area.rectTransform().sizeDelta = {1120, 480};
+    GameObject& area = MakePlaced(viewObject, "PolicyScroll", {0, 20}, {1120, 480});
     area.AddComponent<engine::Image>().color = engine::Color::Clear();
     auto& scroll = area.AddComponent<engine::ScrollRect>();
     scroll.horizontal = false;
