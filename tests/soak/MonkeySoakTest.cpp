@@ -34,7 +34,8 @@
 #define KELVAN_MONKEY_ASAN 1
 #endif
 #ifdef KELVAN_MONKEY_ASAN
-#include <sanitizer/allocator_interface.h>
+// The sanitizer runtime's count of live heap bytes (g++ ships no header for it).
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
 #endif
 
 namespace {
