@@ -111,6 +111,9 @@ void BLEManager::ResetLink() {
 void BLEManager::StartBLE() {
     if (_isStartBLERunning) return;
     _isStartBLERunning = true;
+    // This start is the one a restart after a loss was waiting to make; left pending, that
+    // restart would later reset the link this start brings up.
+    StopRoutine("DelayStartBLE");
     // Forgetting a connection under way would leave the plug-in holding it, and a toy held
     // there does not advertise to the next scan.
     CancelConnection();

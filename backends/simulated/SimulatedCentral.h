@@ -76,6 +76,8 @@ class SimulatedCentral final : public platform::BleCentral {
 
     sim::VirtualWorld& world() { return *world_; }
     bool isScanning() const { return scanning_; }
+    // How many callbacks wait for their time; a soak counts them to find leaked timers.
+    std::size_t pendingCallbacks() const { return schedule_.size(); }
     // The address of the device connected now, if any.
     std::optional<std::string> connectedAddress() const;
 

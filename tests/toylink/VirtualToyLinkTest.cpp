@@ -117,6 +117,22 @@ TEST_F(VirtualToyLink, ThePhoneRadioGoingOffDropsTheLinkWithoutTellingThePairing
     EXPECT_EQ(starts.size(), 1u) << "one restart for one loss";
 }
 
+TEST_F(VirtualToyLink, AStartAskedBeforeTheRestartAfterALossIsDueKeepsTheLinkItBrings) {
+    link->StartBLE();
+    StepUntilUp();
+    world->control().RadioOff();
+    engine.StepSeconds(1);
+    ASSERT_FALSE(link->IsConnectedToToy());
+    // The pairing scene starts the link as soon as the phone's Bluetooth is back, before the
+    // link's own restart after the loss is due.
+    world->control().RadioOn();
+    link->StartBLE();
+    StepUntilUp();
+    engine.StepSeconds(5);
+    EXPECT_TRUE(link->IsConnectedToToy()) << "the pending restart dropped the new link";
+    EXPECT_TRUE(world->firmware().inAppMode()) << "the toy still gets its keep-alives";
+}
+
 // Ten simulated minutes of a bad radio: lost, duplicated, late and cut-off notifications,
 // failed writes and a disconnect about every 30 s.
 struct FaultSoak : VirtualToyLink {
