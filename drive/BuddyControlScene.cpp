@@ -42,9 +42,14 @@ constexpr Vector2 kJoystickAnchorOffset{420, 380};
 constexpr Vector2 kPanelPosition{-640, -80};
 constexpr Vector2 kPanelSize{520, 740};
 constexpr Vector2 kReferenceLayout{1920, 1080};
-// Over the panel side of the top row, clear of the tabs and of the back and help buttons.
+// In the top row, from the logo area's corner (see below), clear of the tabs and the top buttons.
 constexpr engine::Vector3 kLogoRightHandPosition{800, 975, 0};
 constexpr float kLogoSlideHeight = 640;
+// The logo area's width on a screen of width w is this less w/2; the logo's corner offset then
+// puts it at (panel's inner edge + stick's inner edge) / 2 from the centre.
+constexpr float kLogoAreaWidthOnNoScreen = 2 * kLogoRightHandPosition.x -
+                                           (kPanelPosition.x + kPanelSize.x / 2) +
+                                           kJoystickAnchorOffset.x + kJoystickSize.x / 2;
 constexpr Vector2 kActingBadgePosition{0, 180};
 // On the turbo button's upper right rim.
 constexpr Vector2 kTurboLampPosition{70, 70};
@@ -405,10 +410,15 @@ void BuildBuddyControlScene(engine::Engine& engine) {
 
     BuildJoystick(canvas, controller);
 
-    // The logo hangs from a corner of the laid-out area, not of the screen, so it keeps its
-    // place among the centred controls on every screen shape.
+    // The logo hangs from a corner of an area centred on the screen, so it mirrors with the
+    // layout and keeps its height among the centred controls on every screen shape. The area
+    // narrows by half of what the screen widens (its anchors crossed), so the logo follows the
+    // middle of the gap between the panel, placed from the centre, and the stick, placed from
+    // the edge.
     auto& logoArea = engine.CreateObject("logoArea", &canvas);
-    logoArea.rectTransform().sizeDelta = kReferenceLayout;
+    logoArea.rectTransform().anchorMin = {0.75f, 0.5f};
+    logoArea.rectTransform().anchorMax = {0.25f, 0.5f};
+    logoArea.rectTransform().sizeDelta = {kLogoAreaWidthOnNoScreen, kReferenceLayout.y};
     auto& logo = Picture(logoArea, "moonriseLogo", Sprite("BuddyControl_Logo"), {0, 0}, {380, 150});
     // Far enough up to be off a 4:3 screen too, which shows more of the canvas's height: the
     // logo must not hang cut at the top while the instructions are up.
