@@ -42,15 +42,31 @@ constexpr Vector2 kJoystickAnchorOffset{420, 380};
 constexpr Vector2 kPanelPosition{-640, -80};
 constexpr Vector2 kPanelSize{520, 740};
 constexpr Vector2 kReferenceLayout{1920, 1080};
-// Over the panel side of the top row, clear of the tabs and of the back and help buttons.
+// In the top row, from the logo area's corner (see below), clear of the tabs and the top buttons.
 constexpr engine::Vector3 kLogoRightHandPosition{800, 975, 0};
 constexpr float kLogoSlideHeight = 640;
+// The logo area's width on a screen of width w is this less w/2; the logo's corner offset then
+// puts it at (panel's inner edge + stick's inner edge) / 2 from the centre.
+constexpr float kLogoAreaWidthOnNoScreen = 2 * kLogoRightHandPosition.x -
+                                           (kPanelPosition.x + kPanelSize.x / 2) +
+                                           kJoystickAnchorOffset.x + kJoystickSize.x / 2;
 constexpr Vector2 kActingBadgePosition{0, 180};
 // On the turbo button's upper right rim.
 constexpr Vector2 kTurboLampPosition{70, 70};
 constexpr Vector2 kToyStatusPosition{540, 480};
 constexpr Vector2 kTurboLabelSize{220, 70};
 constexpr engine::Color kShade{0, 0, 0, 0.65f};
+constexpr Vector2 kTabSize{150, 110};
+// Just under a tab, on the panel window's rim.
+constexpr Vector2 kTabLabelPosition{0, -kTabSize.y / 2 - 14};
+constexpr Vector2 kTabLabelSize{166, 36};
+constexpr float kSmallLabelFontSize = 28;
+constexpr Vector2 kHandsPosition{-240, -440};
+constexpr float kHandsSpacing = 120;
+constexpr Vector2 kHandSize{110, 130};
+// Over the pair of hands; it names the pair, so it stays put when the hands swap sides.
+constexpr Vector2 kHandsLabelPosition{kHandsPosition.x, kHandsPosition.y + kHandSize.y / 2 + 22};
+constexpr Vector2 kHandsLabelSize{300, 40};
 
 std::string Sprite(const std::string& name) {
     return std::string(BuddyControlController::SPRITE_FOLDER) + name;
@@ -229,21 +245,27 @@ void BuildPanels(engine::GameObject& panel, BuddyControlController& controller, 
     struct Tab {
         const char* handler;
         const char* sprite;
+        const char* label;
         void (BuddyControlController::*call)();
     };
     const Tab tabs[] = {
-        {"OnDefaultButtonClicked", "BuddyControl_Tab_Expressions",
+        {"OnDefaultButtonClicked", "BuddyControl_Tab_Expressions", "DRIVE_TAB_FEELINGS",
          &BuddyControlController::OnDefaultButtonClicked},
-        {"OnRecordButtonClicked", "BuddyControl_Tab_Record",
+        {"OnRecordButtonClicked", "BuddyControl_Tab_Record", "DRIVE_TAB_RECORD",
          &BuddyControlController::OnRecordButtonClicked},
-        {"OnImpressionsButtonClicked", "BuddyControl_Tab_Impressions",
+        {"OnImpressionsButtonClicked", "BuddyControl_Tab_Impressions", "DRIVE_TAB_IMPRESSIONS",
          &BuddyControlController::OnImpressionsButtonClicked},
     };
     for (int i = 0; i < 3; ++i) {
         const auto call = tabs[i].call;
         auto& tab = SceneKit::Button(
             panel, tabs[i].handler, Sprite(tabs[i].sprite), {kPanelPosition.x - 170 + i * 170, 360},
-            {150, 110}, Call(handle, [call](BuddyControlController& c) { (c.*call)(); }));
+            kTabSize, Call(handle, [call](BuddyControlController& c) { (c.*call)(); }));
+        // A word under the picture, so a parent reads what the tab opens.
+        auto& label = SceneKit::Label(tab.gameObject(), "Label", tabs[i].label, kTabLabelPosition,
+                                      kTabLabelSize, kSmallLabelFontSize);
+        label.enableAutoSizing = true;
+        label.fontSizeMax = kSmallLabelFontSize;
         controller.objectImagesThatDontReverse.push_back(tab.gameObject().weak());
     }
 }
@@ -315,20 +337,27 @@ void BuildControls(engine::GameObject& panel, BuddyControlController& controller
     auto selector = [&](const char* name, const char* sprite, Vector2 at, bool button) {
         if (button)
             return SceneKit::Button(
-                       panel, name, Sprite(sprite), at, {110, 130},
+                       panel, name, Sprite(sprite), at, kHandSize,
                        Call(handle, [](BuddyControlController& c) { c.ToggleLeftRightHandMode(); }))
                 .gameObject()
                 .weak();
-        return Picture(panel, name, Sprite(sprite), at, {110, 130}).gameObject().weak();
+        return Picture(panel, name, Sprite(sprite), at, kHandSize).gameObject().weak();
     };
+    const Vector2 left{kHandsPosition.x - kHandsSpacing / 2, kHandsPosition.y};
+    const Vector2 right{kHandsPosition.x + kHandsSpacing / 2, kHandsPosition.y};
     controller.leftHandSelected =
-        selector("leftHandSelected", "BuddyControl_HandLeft_Selected", {-300, -440}, false);
+        selector("leftHandSelected", "BuddyControl_HandLeft_Selected", left, false);
     controller.leftHandUnselected =
-        selector("leftHandUnselected", "BuddyControl_HandLeft_Unselected", {-300, -440}, true);
+        selector("leftHandUnselected", "BuddyControl_HandLeft_Unselected", left, true);
     controller.rightHandSelected =
-        selector("rightHandSelected", "BuddyControl_HandRight_Selected", {-180, -440}, true);
+        selector("rightHandSelected", "BuddyControl_HandRight_Selected", right, true);
     controller.rightHandUnselected =
-        selector("rightHandUnselected", "BuddyControl_HandRight_Unselected", {-180, -440}, false);
+        selector("rightHandUnselected", "BuddyControl_HandRight_Unselected", right, false);
+    auto& handsLabel = SceneKit::Label(panel, "handsLabel", "DRIVE_HANDS", kHandsLabelPosition,
+                                       kHandsLabelSize, kSmallLabelFontSize);
+    handsLabel.enableAutoSizing = true;
+    handsLabel.fontSizeMax = kSmallLabelFontSize;
+    controller.objectImagesThatDontReverse.push_back(handsLabel.gameObject().weak());
 }
 
 void BuildInstructions(engine::GameObject& canvas, BuddyControlController& controller,
@@ -381,10 +410,15 @@ void BuildBuddyControlScene(engine::Engine& engine) {
 
     BuildJoystick(canvas, controller);
 
-    // The logo hangs from a corner of the laid-out area, not of the screen, so it keeps its
-    // place among the centred controls on every screen shape.
+    // The logo hangs from a corner of an area centred on the screen, so it mirrors with the
+    // layout and keeps its height among the centred controls on every screen shape. The area
+    // narrows by half of what the screen widens (its anchors crossed), so the logo follows the
+    // middle of the gap between the panel, placed from the centre, and the stick, placed from
+    // the edge.
     auto& logoArea = engine.CreateObject("logoArea", &canvas);
-    logoArea.rectTransform().sizeDelta = kReferenceLayout;
+    logoArea.rectTransform().anchorMin = {0.75f, 0.5f};
+    logoArea.rectTransform().anchorMax = {0.25f, 0.5f};
+    logoArea.rectTransform().sizeDelta = {kLogoAreaWidthOnNoScreen, kReferenceLayout.y};
     auto& logo = Picture(logoArea, "moonriseLogo", Sprite("BuddyControl_Logo"), {0, 0}, {380, 150});
     // Far enough up to be off a 4:3 screen too, which shows more of the canvas's height: the
     // logo must not hang cut at the top while the instructions are up.

@@ -1,5 +1,6 @@
 #include "pairing/DoctorPopup.h"
 
+#include "app/PopupLayout.h"
 #include "app/SceneKit.h"
 #include "engine/Engine.h"
 #include "engine/ui/Button.h"
@@ -14,7 +15,8 @@ namespace {
 
 constexpr engine::Color kDimmed{0, 0, 0, 0.6f};
 constexpr engine::Vector2 kWindowSize{1500, 860};
-constexpr engine::Vector2 kButtonSize{520, 120};
+constexpr engine::Vector2 kButtonSize{520, PopupLayout::kButtonHeight};
+constexpr float kTextGap = 10;
 // The popup button's own shape, smaller.
 constexpr engine::Vector2 kWhySize{180, 50};
 
@@ -25,13 +27,23 @@ DoctorPopupController& BuildDoctorPopup(engine::GameObject& canvas) {
     popup.AddComponent<engine::Image>().color = kDimmed;
     auto& window = SceneKit::Image(popup, "Window", "Sprites/UI/PopupWindow", {0, 0}, kWindowSize)
                        .gameObject();
-    SceneKit::Label(window, "Heading", "DOCTOR_HEAD", {0, kWindowSize.y / 2 - 90},
-                    {kWindowSize.x - 160, 100}, 64);
-    auto& why = SceneKit::Label(window, "WhyText", "DOCTOR_CHECKING", {0, 130}, {1300, 200}, 44);
-    auto& next = SceneKit::Label(window, "DoText", "DOCTOR_CHECKING_DO", {0, -90}, {1300, 200}, 40);
+    const PopupLayout layout = PopupLayout::For(kWindowSize);
+    PopupKit::Heading(window, "Heading", "DOCTOR_HEAD", layout);
+    PopupKit::Picture(window, "Sprites/Pairing/Pairing_Doctor", layout);
+    // The text slot holds two answers: why the toy is not here above, what to do below.
+    const float textTop = layout.textPosition.y + layout.textSize.y / 2;
+    const float whyHeight = (layout.textSize.y - kTextGap) * 0.45f;
+    PopupLayout whyLayout = layout;
+    whyLayout.textSize.y = whyHeight;
+    whyLayout.textPosition.y = textTop - whyHeight / 2;
+    PopupLayout doLayout = layout;
+    doLayout.textSize.y = layout.textSize.y - kTextGap - whyHeight;
+    doLayout.textPosition.y = textTop - whyHeight - kTextGap - doLayout.textSize.y / 2;
+    auto& why = PopupKit::Text(window, "WhyText", "DOCTOR_CHECKING", whyLayout);
+    auto& next = PopupKit::Text(window, "DoText", "DOCTOR_CHECKING_DO", doLayout);
     auto& doctor = popup.AddComponent<DoctorPopupController>();
     auto& ok = SceneKit::Button(window, "OnDoctorOKButtonClicked", "Sprites/UI/PopupButton",
-                                {0, -kWindowSize.y / 2 + 110}, kButtonSize,
+                                {0, layout.buttonRowY}, kButtonSize,
                                 [&doctor] { doctor.OnDoctorOKButtonClicked(); });
     SceneKit::Label(ok.gameObject(), "Label", "BUTTON_OK", {0, 0}, kButtonSize, 44);
     doctor.popup = popup.weak();

@@ -138,6 +138,23 @@ TEST_P(ControlPlacement, TheLogoMirrorsAboutTheMiddleOfTheScreen) {
     EXPECT_NEAR(left.top, right.top, 0.5f);
 }
 
+// The logo belongs over the empty middle between the sequence panel and the stick, which
+// keep their places from the centre and from the screen's edge: it must follow that middle as
+// the screen widens, in either hand's layout.
+TEST_P(ControlPlacement, TheLogoSitsOverTheMiddleOfTheGapBetweenThePanelAndTheStick) {
+    for (const char* layout : {"right hand", "left hand"}) {
+        const Box panel = ScreenBox(Object("expressionsWindow"));
+        const Box stick = ScreenBox(Object("joystick"));
+        const Box logo = ScreenBox(Object("moonriseLogo"));
+        const bool panelLeft = panel.CenterX() < stick.CenterX();
+        const float gapMiddle =
+            panelLeft ? (panel.right + stick.left) / 2 : (stick.right + panel.left) / 2;
+        EXPECT_NEAR(logo.CenterX(), gapMiddle, 1.0f)
+            << layout << ": logo " << logo << ", panel " << panel << ", stick " << stick;
+        ASSERT_TRUE(ui.Click("rightHandSelected"));
+    }
+}
+
 // A desktop window, a wide phone held sideways and a tablet.
 INSTANTIATE_TEST_SUITE_P(Screens, ControlPlacement,
                          ::testing::Values(ScreenSize{1280, 720}, ScreenSize{2436, 1125},

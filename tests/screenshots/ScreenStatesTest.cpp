@@ -183,7 +183,8 @@ class ScreenStateTest : public ::testing::TestWithParam<std::tuple<ScreenState, 
                                                       "functionUnavailablePopup",
                                                       "toyDisconnectedPopup",
                                                       "toyFallenOverPopup",
-                                                      "notConnectedPopup"};
+                                                      "notConnectedPopup",
+                                                      "doctorPopup"};
         for (const char* name : kPicturedPopups) {
             for (engine::GameObject* popup : app.engine().FindAll(name, true)) {
                 if (!popup->activeInHierarchy() || CoveredByALaterPopup(*popup)) continue;
