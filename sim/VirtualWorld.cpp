@@ -82,6 +82,7 @@ void VirtualWorld::RunDue() {
     while (linkUp_ && !inbox_.empty() && IsDue(inbox_.front().time, now_)) {
         const TimedPacket packet = std::move(inbox_.front());
         inbox_.pop_front();
+        if (arrivals_) arrivals_(packet.bytes, now_);
         firmware_.Receive(packet.bytes, now_);
         if (!firmware_.poweredOn()) break;
     }

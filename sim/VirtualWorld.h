@@ -3,7 +3,9 @@
 #include <cstdint>
 #include <deque>
 #include <filesystem>
+#include <functional>
 #include <random>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -75,6 +77,10 @@ class VirtualWorld {
     void WriteToToy(Bytes packet, double arrival);
     // The toy's notifications sent since the last call, oldest first.
     std::vector<TimedPacket> TakeToyNotifications() { return firmware_.TakeNotifications(); }
+    // Hears each packet as it reaches the toy, with the world's time then (the benchmarks time
+    // the way from the app to the toy with it); an empty one stops listening.
+    using ArrivalListener = std::function<void(std::span<const std::uint8_t> packet, double at)>;
+    void ListenToArrivals(ArrivalListener listener) { arrivals_ = std::move(listener); }
 
   private:
     friend class ToyControl;
@@ -92,6 +98,7 @@ class VirtualWorld {
     ToyStore store_;
     Firmware firmware_;
     std::deque<TimedPacket> inbox_;
+    ArrivalListener arrivals_;
     double now_ = 0.0;
     bool linkUp_ = false;
     std::uint64_t linkId_ = 0;
