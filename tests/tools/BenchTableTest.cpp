@@ -88,5 +88,29 @@ TEST(BenchTable, MeasuresEachFigureAgainstItsGoal) {
     EXPECT_TRUE(json["figures"][4]["value"].is_null());
 }
 
+// A latency's row carries its whole distribution: the counters of the run its value came from
+// (the worst of several), without Google Benchmark's own bookkeeping.
+TEST(BenchTable, KeepsTheCountersOfTheRunTheValueCameFrom) {
+    const auto targets = Parse(
+        "Latency | BM_Latency/* | p99_ms | ms | <= 66.7\n"
+        "Frame | BM_Frame | time | us | < 50\n");
+    Json worse = BenchRun("BM_Latency/B", 9, "ms", {{"p99_ms", 60}, {"median_ms", 43.3}});
+    worse["iterations"] = 1;
+    worse["cpu_time"] = 8;
+    const Json results = {
+        {"benchmarks",
+         {BenchRun("BM_Latency/A", 9, "ms", {{"p99_ms", 50}, {"median_ms", 17}}), worse,
+          BenchRun("BM_Latency/C", 9, "ms", {{"p99_ms", 40}, {"median_ms", 10}}),
+          BenchRun("BM_Frame", 41, "us")}}};
+    const auto rows = Evaluate(targets, results);
+    ASSERT_EQ(rows.size(), 2u);
+    const std::map<std::string, double> expected{{"median_ms", 43.3}, {"p99_ms", 60}};
+    EXPECT_EQ(rows[0].counters, expected);
+    EXPECT_TRUE(rows[1].counters.empty());
+    const Json json = ToJson(rows);
+    EXPECT_EQ(json["figures"][0]["counters"]["median_ms"], 43.3);
+    EXPECT_FALSE(json["figures"][1].contains("counters"));
+}
+
 }  // namespace
 }  // namespace kelvan::benchtable

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cstdio>
 #include <map>
+#include <set>
 
 namespace kelvan::benchtable {
 
@@ -69,6 +70,18 @@ std::string TargetText(const Target& target) {
            (target.unit.empty() ? "" : " " + target.unit);
 }
 
+// The numbers of a run that are its own counters, not Google Benchmark's bookkeeping.
+std::map<std::string, double> CountersOf(const nlohmann::json& run) {
+    static const std::set<std::string> bookkeeping = {"family_index", "per_family_instance_index",
+                                                      "repetitions",  "repetition_index",
+                                                      "threads",      "iterations",
+                                                      "real_time",    "cpu_time"};
+    std::map<std::string, double> counters;
+    for (const auto& [key, value] : run.items())
+        if (value.is_number() && !bookkeeping.count(key)) counters[key] = value.get<double>();
+    return counters;
+}
+
 }  // namespace
 
 std::optional<std::vector<Target>> ParseTargets(std::string_view text, std::string& error) {
@@ -116,7 +129,7 @@ std::vector<Row> Evaluate(const std::vector<Target>& targets, const nlohmann::js
     std::vector<Row> rows;
     const nlohmann::json* runs = results.contains("benchmarks") ? &results["benchmarks"] : nullptr;
     for (const Target& target : targets) {
-        Row row{target, std::nullopt, "", false};
+        Row row{target, std::nullopt, "", false, {}};
         if (runs && runs->is_array()) {
             for (const nlohmann::json& run : *runs) {
                 if (!run.is_object() || run.value("run_type", "iteration") != "iteration") continue;
@@ -125,6 +138,7 @@ std::vector<Row> Evaluate(const std::vector<Target>& targets, const nlohmann::js
                 if (run.value("error_occurred", false)) {
                     row.note = name + ": " + run.value("error_message", "failed");
                     row.value.reset();
+                    row.counters.clear();
                     break;
                 }
                 std::optional<double> value;
@@ -137,7 +151,9 @@ std::vector<Row> Evaluate(const std::vector<Target>& targets, const nlohmann::js
                 }
                 if (!value) continue;
                 // Of several runs, the worst one counts.
-                row.value = row.value ? std::max(*row.value, *value) : *value;
+                if (row.value && *value <= *row.value) continue;
+                row.value = *value;
+                row.counters = CountersOf(run);
             }
         }
         if (row.value)
@@ -180,6 +196,7 @@ nlohmann::json ToJson(const std::vector<Row>& rows) {
             {"target", TargetText(row.target)}, {"met", row.met}};
         figure["value"] = row.value ? nlohmann::json(*row.value) : nlohmann::json(nullptr);
         if (!row.note.empty()) figure["note"] = row.note;
+        if (!row.counters.empty()) figure["counters"] = row.counters;
         figures.push_back(std::move(figure));
     }
     return {{"figures", std::move(figures)}};

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -27,6 +28,8 @@ struct Row {
     std::optional<double> value;
     std::string note;
     bool met = false;
+    // The counters of the run the value came from (a latency's whole distribution, say).
+    std::map<std::string, double> counters;
 };
 
 // The targets file: "NAME | BENCHMARK | MEASURE | UNIT | COMPARISON LIMIT" a line, '#' comments.
