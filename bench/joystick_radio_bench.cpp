@@ -1,9 +1,9 @@
 // From a joystick change to its driving command reaching the toy's radio, as a distribution,
 // with the whole app driven by scenario steps: into drive mode, then moves of the on-screen
-// joystick as "joystick" steps, each followed by a wait of four to seven frames so that the
-// moves meet every phase of the 50 ms sampling interval. Two backends: the virtual toy in the
-// process, on the virtual clock, and BlueZ, with the fake BlueZ on a private bus as the radio
-// and the app's frames paced to the wall clock.
+// joystick as "joystick" steps, four to seven frames apart so that they meet every phase of the
+// 50 ms sampling interval. Two backends: the virtual toy in the process, on the virtual clock,
+// and BlueZ, with the fake BlueZ on a private bus as the radio and the app's frames paced to
+// the wall clock.
 
 #include <benchmark/benchmark.h>
 
@@ -19,6 +19,7 @@
 
 #include "BenchApp.h"
 #include "LatencyDistribution.h"
+#include "WallClockFinger.h"
 #include "main/wiring/AppSession.h"
 #include "sim/VirtualWorld.h"
 #include "tests/bluez/FakeBluezBus.h"
@@ -27,7 +28,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using kelvan::bench::Steps;
-using Clock = std::chrono::steady_clock;
 using StepList = std::vector<kelvan::scenario::Step>;
 
 const fs::path kDir = fs::temp_directory_path() / "kelvan-bench-radio";
@@ -121,17 +121,13 @@ void BM_JoystickToRadioLatencyInProcess(benchmark::State& state) {
 }
 BENCHMARK(BM_JoystickToRadioLatencyInProcess)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-std::int64_t SteadyNanoseconds() {
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now().time_since_epoch())
-        .count();
-}
-
 // The BlueZ backend against the fake BlueZ on a private bus, the frames paced to the wall clock
-// at 60 per second as `kelvan-app --headless --toy bluez --realtime` runs them: from the wall
-// clock at the "joystick" step to the fake's receipt of the write (both on the machine's
-// monotonic clock). The first launch, which pairs the toy and shows drive mode's instructions,
-// runs on the virtual clock first, so the timed run starts as a later launch that finds its toy
-// again and drives at once.
+// at 60 per second as `kelvan-app --headless --toy bluez --realtime` runs them. A finger on the
+// wall clock moves at random moments; the app takes each move with a "joystick" step before its
+// next frame. Timed from the finger's move to the fake's receipt of the write (both on the
+// machine's monotonic clock), so the wait for the frame that reads a move counts. The first launch,
+// which pairs the toy and shows drive mode's instructions, runs on the virtual clock first, so the
+// timed run starts as a later launch that finds its toy again and drives at once.
 void BM_JoystickToRadioLatencyOverDBus(benchmark::State& state) {
     const fs::path dir = kelvan::bench::FreshDataDir(kDir / "dbus");
     kelvan::bench::NullBuffer sink;
@@ -168,9 +164,13 @@ void BM_JoystickToRadioLatencyOverDBus(benchmark::State& state) {
               session.Run(Steps(kHold)) == 0;
         if (ran) bus->TakeReceived();
         for (auto _ : state) {
-            for (long k = 0; ran && k < changes; ++k) {
-                changedAt.push_back(SteadyNanoseconds());
-                ran = session.Run(steps.Move(k)) == 0 && session.Run(steps.WaitAfter(k)) == 0;
+            kelvan::bench::WallClockFinger finger(kFrameSeconds);
+            for (long k = 0; ran && k < changes;) {
+                ran = session.Run(steps.waits[1]) == 0;
+                if (const std::int64_t movedAt = finger.Take(); ran && movedAt) {
+                    changedAt.push_back(movedAt);
+                    ran = session.Run(steps.Move(k++)) == 0;
+                }
             }
         }
         // The last writes' way over the bus.
