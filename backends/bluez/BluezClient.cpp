@@ -315,6 +315,10 @@ void BluezClient::StopScan() {
 
 void BluezClient::Report(const std::string& path) {
     if (!report_) return;
+    // BlueZ keeps a device for a while after it went quiet (a bonded one for good) and shows
+    // its signal only while a discovery sees it: without one, it is not in range.
+    const auto rssi = objects_.Read<std::int16_t>(path, BluezObjects::kDevice, "RSSI");
+    if (!rssi) return;
     DeviceReport report;
     const auto address = objects_.Read<std::string>(path, BluezObjects::kDevice, "Address");
     if (!address) return;
@@ -329,7 +333,7 @@ void BluezClient::Report(const std::string& path) {
         const auto alias = objects_.Read<std::string>(path, BluezObjects::kDevice, "Alias");
         if (alias && *alias != dashed && *alias != *address) report.name = *alias;
     }
-    report.rssi = objects_.Read<std::int16_t>(path, BluezObjects::kDevice, "RSSI").value_or(0);
+    report.rssi = *rssi;
     const auto uuids =
         objects_.Read<std::vector<std::string>>(path, BluezObjects::kDevice, "UUIDs");
     report.services = uuids.value_or(std::vector<std::string>{});
@@ -339,7 +343,7 @@ void BluezClient::Report(const std::string& path) {
 }
 
 void BluezClient::ReportAll() {
-    // Every device BlueZ shows under the adapter now is one it has seen in range.
+    // The devices BlueZ already shows with a signal are in range now; the rest once seen.
     std::vector<std::string> paths = objects_.Devices(adapter_);
     const auto first = [this](const std::string& path) {
         return !preferred_.empty() &&

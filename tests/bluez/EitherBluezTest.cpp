@@ -180,6 +180,22 @@ TEST_P(LossOnEitherBluez, TheToyBackOnIsFoundConnectedAndHeardAgain) {
     EXPECT_EQ(arrived, std::vector<Bytes>{Numbered(9)});
 }
 
+// BlueZ keeps a device it has seen for a while after it went quiet (and a bonded one for good),
+// without a signal strength until a discovery sees it again: such a toy is not in range.
+TEST_P(LossOnEitherBluez, ASwitchedOffToyThatBluezStillKeepsIsFoundOnlyOnceItIsOnAgain) {
+    DoubleHarness h(GetParam());
+    ASSERT_TRUE(h.ConnectToy()) << h.Dump();
+    h.bus->ToyOff();
+    ASSERT_TRUE(h.PumpUntilSeen("disconnected " + kToy)) << h.Dump();
+    h.events.clear();
+    h.Scan();
+    // The fake reports what it sees once a second.
+    h.PumpFor(1.5);
+    EXPECT_FALSE(h.Saw("found " + kToy + " Kelvan")) << h.Dump();
+    h.bus->ToyOn();
+    EXPECT_TRUE(h.PumpUntilSeen("found " + kToy + " Kelvan")) << h.Dump();
+}
+
 TEST_P(LossOnEitherBluez, AToyThatIsOffIsGivenUpThroughTheDisconnectedCallback) {
     DoubleHarness h(GetParam());
     h.Initialize();

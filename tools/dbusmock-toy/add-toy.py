@@ -6,7 +6,8 @@ usage: /usr/bin/python3 tools/dbusmock-toy/add-toy.py [--radio-off] [--paired]
 Talks to the mock on the bus that DBUS_SYSTEM_BUS_ADDRESS names. The template gives the adapter
 and the toy's device (its AddAdapter, AddDevice and PairDevice); this adds, as code run inside
 the mock through AddMethod, what a connection to the toy shows in BlueZ and the template lacks:
-Connected kept in the device's properties, the toy's GATT services exported when the
+the toy's signal (RSSI) shown while a discovery sees it and invalidated when the discovery
+ends, as BlueZ does for the devices it keeps, Connected kept in the device's properties, the toy's GATT services exported when the
 connection's services resolve (and kept afterwards, as BlueZ's attribute cache keeps them),
 notifications as Value changes of the notifying characteristic, and writes kept for the tests
 to read. Methods on org.kelvan.MockToy1 at / act for the toy and the radio (see CONTROL).
@@ -47,11 +48,13 @@ class KelvanToy:
     CHARACTERISTIC = 'org.bluez.GattCharacteristic1'
     MANAGER = 'org.freedesktop.DBus.ObjectManager'
 
-    def __init__(self, device_path, gatt, template_connect, template_disconnect):
+    def __init__(self, device_path, gatt, device_methods, adapter_methods):
         self.path = device_path
         self.gatt = gatt
-        self.template_connect = template_connect
-        self.template_disconnect = template_disconnect
+        self.template_connect = device_methods['Connect'][2]
+        self.template_disconnect = device_methods['Disconnect'][2]
+        self.template_start_discovery = adapter_methods['StartDiscovery'][2]
+        self.template_stop_discovery = adapter_methods['StopDiscovery'][2]
         self.on = True
         self.resolve = True
         self.fail_writes = False
@@ -68,13 +71,19 @@ class KelvanToy:
     def connected(self):
         return self.path in objects and bool(objects[self.path].props[self.DEVICE]['Connected'])
 
+    def adapter(self):
+        return objects.get(str(self.device().props[self.DEVICE]['Adapter']))
+
     def adapter_powered(self):
-        adapter = str(self.device().props[self.DEVICE]['Adapter'])
-        return adapter in objects and bool(objects[adapter].props[self.ADAPTER]['Powered'])
+        adapter = self.adapter()
+        return adapter is not None and bool(adapter.props[self.ADAPTER]['Powered'])
 
     def set(self, obj, interface, changes):
         # Stored and announced, as BlueZ does with every property it changes.
-        obj.UpdateProperties(interface, changes)
+        obj.props[interface].update(changes)
+        obj.EmitSignal('org.freedesktop.DBus.Properties', 'PropertiesChanged', 'sa{sv}as',
+                       [interface, dbus.Dictionary(changes, signature='sv'),
+                        dbus.Array([], signature='s')])
 
     # ------------------------------------------------------------------ The connection
 
@@ -142,6 +151,36 @@ class KelvanToy:
         self.template_disconnect(device)
         device.props[self.DEVICE]['Connected'] = dbus.Boolean(False, variant_level=1)
         self.set(device, self.DEVICE, {'ServicesResolved': dbus.Boolean(False)})
+        # Let go, a toy that is on advertises again.
+        self.advertise()
+
+    # ------------------------------------------------------------------ Discovery
+
+    def start_discovery(self, adapter):
+        self.template_start_discovery(adapter)
+        self.advertise()
+
+    def stop_discovery(self, adapter):
+        self.template_stop_discovery(adapter)
+        self.out_of_sight()
+
+    def advertise(self):
+        # A discovery sees the toy while it is on and not connected: its RSSI shows.
+        adapter = self.adapter()
+        if (not self.on or self.connected() or adapter is None
+                or not adapter.props[self.ADAPTER]['Discovering']):
+            return
+        self.set(self.device(), self.DEVICE, {'RSSI': dbus.Int16(-48)})
+
+    def out_of_sight(self):
+        # BlueZ invalidates the signal of the devices a discovery saw once it ends; a device
+        # it keeps shows no RSSI until it is seen again.
+        if self.path not in objects:
+            return
+        device = objects[self.path]
+        if device.props[self.DEVICE].pop('RSSI', None) is not None:
+            device.EmitSignal('org.freedesktop.DBus.Properties', 'PropertiesChanged', 'sa{sv}as',
+                              [self.DEVICE, dbus.Dictionary({}, signature='sv'), ['RSSI']])
 
     def disconnect(self, device):
         if self.connected():
@@ -206,24 +245,32 @@ class KelvanToy:
         self.on = False
         self.drop()
 
+    def power_on(self):
+        self.on = True
+        self.advertise()
+
     def radio_off(self, adapter):
-        # A radio switched off drops its links first.
+        # A radio switched off drops its links first, and its discovery ends.
         self.drop()
         self.set(adapter, self.ADAPTER,
                  {'Discovering': dbus.Boolean(False), 'Powered': dbus.Boolean(False)})
+        self.out_of_sight()
 
 '''
 
 INSTALL = BEHAVIOUR + '''
 device = objects[args[0]]
-methods = device.methods['org.bluez.Device1']
-self.kelvan_toy = KelvanToy(args[0], args[1], methods['Connect'][2], methods['Disconnect'][2])
+adapter = objects[str(device.props['org.bluez.Device1']['Adapter'])]
+self.kelvan_toy = KelvanToy(args[0], args[1], device.methods['org.bluez.Device1'],
+                            adapter.methods['org.bluez.Adapter1'])
+# Known to BlueZ from an earlier discovery, the toy shows no signal until one sees it.
+self.kelvan_toy.out_of_sight()
 '''
 
 # The methods the tests call to act for the toy and the radio.
 CONTROL = [
     ('ToyOff', '', '', 'self.kelvan_toy.power_off()'),
-    ('ToyOn', '', '', 'self.kelvan_toy.on = True'),
+    ('ToyOn', '', '', 'self.kelvan_toy.power_on()'),
     ('ResolveServices', 'b', '',
      'self.kelvan_toy.resolve = bool(args[0])\n'
      'if args[0]: self.kelvan_toy.resolve_services()'),
@@ -255,10 +302,9 @@ def main(argv):
     adapter = bluez_mock.AddAdapter(ADAPTER_NAME, 'kelvan-test')
     device = bluez_mock.AddDevice(ADAPTER_NAME, TOY_ADDRESS, TOY_NAME)
     device_mock = dbus.Interface(bus.get_object('org.bluez', device), MOCK)
-    # What the toy advertises: its service, and a signal stronger than the template's.
+    # What the toy advertises: its service, from a random address.
     device_mock.UpdateProperties('org.bluez.Device1', {
         'UUIDs': dbus.Array([TOY_SERVICE], signature='s'),
-        'RSSI': dbus.Int16(-48),
         'AddressType': dbus.String('random'),
     })
     if paired:
@@ -271,6 +317,11 @@ def main(argv):
     device_mock.AddMethods('org.bluez.Device1', [
         ('Connect', '', '', 'objects["/"].kelvan_toy.connect(self)'),
         ('Disconnect', '', '', 'objects["/"].kelvan_toy.disconnect(self)'),
+    ])
+    adapter_mock = dbus.Interface(bus.get_object('org.bluez', adapter), MOCK)
+    adapter_mock.AddMethods('org.bluez.Adapter1', [
+        ('StartDiscovery', '', '', 'objects["/"].kelvan_toy.start_discovery(self)'),
+        ('StopDiscovery', '', '', 'objects["/"].kelvan_toy.stop_discovery(self)'),
     ])
     if radio_off:
         adapter_object = bus.get_object('org.bluez', adapter)
