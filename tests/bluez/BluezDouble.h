@@ -34,6 +34,8 @@ class BluezDouble {
     // What reached the toy's write characteristic since the last call, in order.
     virtual std::vector<Bytes> TakeWritten() = 0;
     virtual void FailWrites(bool fail) = 0;
+    // Whether a write socket is offered (AcquireWrite), as BlueZ does; else WriteValue only.
+    virtual void OfferAcquireWrite(bool offer) = 0;
     virtual ManagedObjects Tree() = 0;
     // What the BlueZ said about itself, for a failure's message.
     virtual std::string Log() = 0;
@@ -41,7 +43,12 @@ class BluezDouble {
     bool DeviceConnected(const std::string& address) {
         return blueztest::DeviceConnected(Tree(), address);
     }
-    bool Notifying(const std::string& uuid) { return CharacteristicNotifying(Tree(), uuid); }
+    bool Notifying(const std::string& uuid) {
+        return CharacteristicFlag(Tree(), uuid, "Notifying");
+    }
+    bool WriteAcquired(const std::string& uuid) {
+        return CharacteristicFlag(Tree(), uuid, "WriteAcquired");
+    }
 };
 
 struct DoubleOptions {

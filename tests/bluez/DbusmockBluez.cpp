@@ -112,6 +112,10 @@ void DbusmockBluez::FailWrites(bool fail) {
     Control().callMethod("FailWrites").onInterface(kControl).withArguments(fail);
 }
 
+void DbusmockBluez::OfferAcquireWrite(bool offer) {
+    Control().callMethod("OfferAcquireWrite").onInterface(kControl).withArguments(offer);
+}
+
 void DbusmockBluez::ForgetToy() {
     auto adapter = sdbus::createProxy(bus_.connection(), "org.bluez", kAdapterPath);
     adapter->callMethod("RemoveDevice")

@@ -34,6 +34,7 @@ class DbusmockBluez final : public BluezDouble {
     void Notify(const std::vector<Bytes>& values) override;
     std::vector<Bytes> TakeWritten() override;
     void FailWrites(bool fail) override;
+    void OfferAcquireWrite(bool offer) override;
     ManagedObjects Tree() override { return bus_.ManagedObjects(); }
     std::string Log() override;
 

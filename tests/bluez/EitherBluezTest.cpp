@@ -97,26 +97,6 @@ TEST_P(PairingOnEitherBluez, NotificationsStopAfterUnsubscribing) {
     EXPECT_TRUE(h.Marked().empty());
 }
 
-TEST_P(PairingOnEitherBluez, WritesReachTheToyOnceEachInOrder) {
-    DoubleHarness h(GetParam());
-    ASSERT_TRUE(h.ConnectToy()) << h.Dump();
-    h.bus->TakeWritten();
-    std::vector<Bytes> sent;
-    for (int i = 0; i < 100; ++i) {
-        sent.push_back(Numbered(i));
-        h.Write(kToy, sent.back());
-    }
-    ASSERT_TRUE(h.Pump([&] { return h.written == 100; })) << h.written << "\n" << h.Dump();
-    std::vector<Bytes> arrived;
-    ASSERT_TRUE(h.Pump([&] {
-        for (auto& w : h.bus->TakeWritten())
-            arrived.push_back(std::move(w));
-        return arrived.size() >= sent.size();
-    })) << arrived.size();
-    EXPECT_EQ(arrived, sent);
-    EXPECT_FALSE(h.Saw("error Failed to write characteristic")) << h.Dump();
-}
-
 TEST_P(PairingOnEitherBluez, AFailingWriteIsReportedAndNotCompleted) {
     DoubleHarness h(GetParam());
     ASSERT_TRUE(h.ConnectToy()) << h.Dump();
@@ -139,6 +119,73 @@ TEST_P(PairingOnEitherBluez, WithTheAdapterOffStartsOnlyOnceBluetoothIsSwitchedO
 }
 
 INSTANTIATE_TEST_SUITE_P(Bluez, PairingOnEitherBluez, kBothKinds, KindName);
+
+// --------------------------------------------------------------------------- Writes
+
+struct WritePath {
+    const char* name;
+    bool acquireOffered;
+};
+
+void PrintTo(const WritePath& path, std::ostream* out) {
+    *out << path.name;
+}
+
+class WritesOnEitherBluez : public ::testing::TestWithParam<std::tuple<BluezKind, WritePath>> {
+  protected:
+    void SetUp() override {
+        h.bus->OfferAcquireWrite(std::get<1>(GetParam()).acquireOffered);
+        ASSERT_TRUE(h.ConnectToy()) << h.Dump();
+        h.bus->TakeWritten();
+    }
+    // Writes the numbered commands and waits until each has reached the toy.
+    void ExpectWrittenAndArrived(int from, int count) {
+        std::vector<Bytes> sent;
+        const int before = h.written;
+        for (int i = from; i < from + count; ++i) {
+            sent.push_back(Numbered(i));
+            h.Write(kToy, sent.back());
+        }
+        ASSERT_TRUE(h.Pump([&] { return h.written == before + count; }))
+            << h.written << "\n"
+            << h.Dump();
+        std::vector<Bytes> arrived;
+        ASSERT_TRUE(h.Pump([&] {
+            for (auto& w : h.bus->TakeWritten())
+                arrived.push_back(std::move(w));
+            return arrived.size() >= sent.size();
+        })) << arrived.size();
+        EXPECT_EQ(arrived, sent);
+        EXPECT_EQ(h.bus->WriteAcquired(kWrite), std::get<1>(GetParam()).acquireOffered)
+            << "the path the writes took";
+        EXPECT_FALSE(h.Saw("error Failed to write characteristic")) << h.Dump();
+    }
+
+    DoubleHarness h{std::get<0>(GetParam())};
+};
+
+TEST_P(WritesOnEitherBluez, ReachTheToyOnceEachInOrder) {
+    ExpectWrittenAndArrived(0, 200);
+}
+
+TEST_P(WritesOnEitherBluez, GoOutAgainOnceTheToyIsBackAfterALoss) {
+    ExpectWrittenAndArrived(0, 5);
+    h.bus->ToyOff();
+    ASSERT_TRUE(h.PumpUntilSeen("disconnected " + kToy)) << h.Dump();
+    EXPECT_FALSE(h.bus->WriteAcquired(kWrite)) << "the socket ends with the link";
+    h.bus->ToyOn();
+    h.events.clear();
+    ASSERT_TRUE(h.ConnectToy()) << h.Dump();
+    ExpectWrittenAndArrived(5, 5);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Bluez, WritesOnEitherBluez,
+    ::testing::Combine(kBothKinds, ::testing::Values(WritePath{"AcquiredSocket", true},
+                                                     WritePath{"WriteValue", false})),
+    [](const auto& info) {
+        return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name;
+    });
 
 // --------------------------------------------------------------------------- Losing the toy
 

@@ -39,6 +39,12 @@ class FakeBluezDouble final : public BluezDouble {
         fake_.control().callMethod("FailWrites").onInterface("org.kelvan.FakeBluez1").withArguments(
             fail);
     }
+    void OfferAcquireWrite(bool offer) override {
+        fake_.control()
+            .callMethod("OfferAcquireWrite")
+            .onInterface("org.kelvan.FakeBluez1")
+            .withArguments(offer);
+    }
     ManagedObjects Tree() override { return fake_.ManagedObjects(); }
     std::string Log() override { return {}; }
 

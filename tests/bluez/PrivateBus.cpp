@@ -170,12 +170,13 @@ bool DeviceConnected(const ManagedObjects& objects, const std::string& address) 
     return false;
 }
 
-bool CharacteristicNotifying(const ManagedObjects& objects, const std::string& uuid) {
+bool CharacteristicFlag(const ManagedObjects& objects, const std::string& uuid,
+                        const std::string& name) {
     for (const auto& [path, interfaces] : objects) {
         const auto c = interfaces.find("org.bluez.GattCharacteristic1");
         if (c == interfaces.end()) continue;
         if (ValueOr<std::string>(c->second, "UUID", {}) == uuid)
-            return ValueOr(c->second, "Notifying", false);
+            return ValueOr(c->second, name, false);
     }
     return false;
 }

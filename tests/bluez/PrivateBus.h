@@ -53,7 +53,9 @@ class PrivateBus {
 using ManagedObjects = std::map<sdbus::ObjectPath, PrivateBus::Interfaces>;
 // The device's Connected in the tree; false for a device it does not show.
 bool DeviceConnected(const ManagedObjects& objects, const std::string& address);
-// The Notifying of the characteristic with this UUID; false when it is not there.
-bool CharacteristicNotifying(const ManagedObjects& objects, const std::string& uuid);
+// A true-or-false property (Notifying, WriteAcquired) of the characteristic with this UUID;
+// false when it is not there.
+bool CharacteristicFlag(const ManagedObjects& objects, const std::string& uuid,
+                        const std::string& name);
 
 }  // namespace blueztest

@@ -9,8 +9,9 @@ the mock through AddMethod, what a connection to the toy shows in BlueZ and the 
 the toy's signal (RSSI) shown while a discovery sees it and invalidated when the discovery
 ends, as BlueZ does for the devices it keeps, Connected kept in the device's properties, the toy's GATT services exported when the
 connection's services resolve (and kept afterwards, as BlueZ's attribute cache keeps them),
-notifications as Value changes of the notifying characteristic, and writes kept for the tests
-to read. Methods on org.kelvan.MockToy1 at / act for the toy and the radio (see CONTROL).
+notifications as Value changes of the notifying characteristic, writes by WriteValue or on an
+AcquireWrite socket, kept for the tests to read. Methods on org.kelvan.MockToy1 at / act for
+the toy and the radio (see CONTROL).
 """
 
 import os
@@ -58,7 +59,9 @@ class KelvanToy:
         self.on = True
         self.resolve = True
         self.fail_writes = False
+        self.offer_acquire = True
         self.written = []
+        self.write_socket = None
 
     def failed(self, text, name='org.bluez.Error.Failed'):
         return dbus.exceptions.DBusException(text, name=name)
@@ -130,10 +133,14 @@ class KelvanToy:
                 if 'notify' in flags:
                     props['Notifying'] = dbus.Boolean(False)
                     props['NotifyAcquired'] = dbus.Boolean(False)
+                if 'write-without-response' in flags:
+                    props['WriteAcquired'] = dbus.Boolean(False)
                 root.AddObject(path, self.CHARACTERISTIC, props, [
                     ('ReadValue', 'a{sv}', 'ay', 'ret = objects["/"].kelvan_toy.read(self)'),
                     ('WriteValue', 'aya{sv}', '',
                      'objects["/"].kelvan_toy.write(self, args[0], args[1])'),
+                    ('AcquireWrite', 'a{sv}', 'hq',
+                     'ret = objects["/"].kelvan_toy.acquire_write(self)'),
                     ('StartNotify', '', '', 'objects["/"].kelvan_toy.start_notify(self)'),
                     ('StopNotify', '', '', 'objects["/"].kelvan_toy.stop_notify(self)'),
                 ])
@@ -145,6 +152,7 @@ class KelvanToy:
         if not self.connected():
             return
         device = self.device()
+        self.release_write()
         for obj in self.characteristics():
             if obj.props[self.CHARACTERISTIC].get('Notifying'):
                 self.set(obj, self.CHARACTERISTIC, {'Notifying': dbus.Boolean(False)})
@@ -216,6 +224,53 @@ class KelvanToy:
             raise self.failed('Operation failed')
         self.written.append(bytes(value))
 
+    def acquire_write(self, chrc):
+        # A socket of packets for writes without response; BlueZ closes it when the link ends.
+        import socket
+        from gi.repository import GLib
+        if not self.offer_acquire or 'write-without-response' not in self.flags(chrc):
+            raise self.failed('Operation is not supported', 'org.bluez.Error.NotSupported')
+        if not self.connected():
+            raise self.failed('Not connected')
+        if self.write_socket is not None:
+            raise self.failed('Write acquired', 'org.bluez.Error.NotPermitted')
+        if self.fail_writes:
+            raise self.failed('Operation failed')
+        ours, theirs = socket.socketpair(socket.AF_UNIX, socket.SOCK_SEQPACKET)
+        ours.setblocking(False)
+        self.write_socket = (ours, chrc)
+        GLib.io_add_watch(ours.fileno(), GLib.IO_IN | GLib.IO_HUP | GLib.IO_ERR,
+                          self.on_write_socket)
+        self.set(chrc, self.CHARACTERISTIC, {'WriteAcquired': dbus.Boolean(True)})
+        fd = dbus.types.UnixFd(theirs)
+        theirs.close()
+        return (fd, dbus.UInt16(185))
+
+    def on_write_socket(self, _fd, _condition):
+        if self.write_socket is None:
+            return False
+        ours = self.write_socket[0]
+        while True:
+            try:
+                packet = ours.recv(512)
+            except BlockingIOError:
+                return True
+            except OSError:
+                packet = b''
+            if not packet:
+                self.release_write()
+                return False
+            self.written.append(packet)
+
+    def release_write(self):
+        if self.write_socket is None:
+            return
+        ours, chrc = self.write_socket
+        self.write_socket = None
+        ours.close()
+        if chrc.props[self.CHARACTERISTIC].get('WriteAcquired'):
+            self.set(chrc, self.CHARACTERISTIC, {'WriteAcquired': dbus.Boolean(False)})
+
     def start_notify(self, chrc):
         if 'notify' not in self.flags(chrc):
             raise self.failed('Operation is not supported', 'org.bluez.Error.NotSupported')
@@ -276,6 +331,7 @@ CONTROL = [
      'if args[0]: self.kelvan_toy.resolve_services()'),
     ('RadioOff', 's', '', 'self.kelvan_toy.radio_off(objects["/org/bluez/" + args[0]])'),
     ('FailWrites', 'b', '', 'self.kelvan_toy.fail_writes = bool(args[0])'),
+    ('OfferAcquireWrite', 'b', '', 'self.kelvan_toy.offer_acquire = bool(args[0])'),
     ('Notify', 'aay', '', 'self.kelvan_toy.notify(args[0])'),
     ('TakeWritten', '', 'aay',
      'ret = dbus.Array([dbus.ByteArray(w) for w in self.kelvan_toy.written], signature="ay")\n'
