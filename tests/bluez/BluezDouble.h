@@ -27,8 +27,9 @@ class BluezDouble {
     virtual void RemoveAdapter() = 0;
     // Whether a connection's services resolve (now, for a connection that is up).
     virtual void ResolveServices(bool resolve) = 0;
-    // Ends BlueZ, as bluetoothd ending would.
+    // Ends BlueZ, as bluetoothd ending would; and starts it again, the toy in range.
     virtual void StopBluez() = 0;
+    virtual void StartBluez() = 0;
     // The toy notifies these values on its notifying characteristic, in order.
     virtual void Notify(const std::vector<Bytes>& values) = 0;
     // What reached the toy's write characteristic since the last call, in order.

@@ -33,22 +33,26 @@ int RunProgram(std::vector<std::string> args, const std::string& errors) {
 
 }  // namespace
 
-DbusmockBluez::DbusmockBluez(const Options& options) {
+DbusmockBluez::DbusmockBluez(const Options& options) : options_(options) {
+    StartBluez();
+}
+
+void DbusmockBluez::StartBluez() {
     const std::string errors = (bus_.folder() / "mock-errors.txt").string();
-    const std::string missing =
-        "python3-dbusmock's bluez5 mock did not come up (install python3-dbusmock; ./kelvan "
-        "setup does): ";
     try {
         mock_ = SpawnProgram({kPython, "-m", "dbusmock", "--system", "--template", "bluez5",
                               "--logfile", (bus_.folder() / "mock.log").string()},
                              {}, errors);
         bus_.WaitForName("org.bluez", mock_, "the mock");
     } catch (const std::runtime_error&) {
-        throw std::runtime_error(missing + Contents(errors));
+        throw std::runtime_error(
+            "python3-dbusmock's bluez5 mock did not come up (install python3-dbusmock; "
+            "./kelvan setup does): " +
+            Contents(errors));
     }
     std::vector<std::string> add{kPython, KELVAN_DBUSMOCK_TOY};
-    if (options.radioOff) add.emplace_back("--radio-off");
-    if (options.paired) add.emplace_back("--paired");
+    if (options_.radioOff) add.emplace_back("--radio-off");
+    if (options_.paired) add.emplace_back("--paired");
     const std::string addErrors = (bus_.folder() / "add-toy-errors.txt").string();
     if (RunProgram(add, addErrors) != 0)
         throw std::runtime_error("add-toy.py could not put the toy into the mock: " +

@@ -31,6 +31,7 @@ class DbusmockBluez final : public BluezDouble {
     void RemoveAdapter() override;
     void ResolveServices(bool resolve) override;
     void StopBluez() override;
+    void StartBluez() override;
     void Notify(const std::vector<Bytes>& values) override;
     std::vector<Bytes> TakeWritten() override;
     void FailWrites(bool fail) override;
@@ -44,6 +45,7 @@ class DbusmockBluez final : public BluezDouble {
   private:
     sdbus::IProxy& Control();
 
+    Options options_;
     PrivateBus bus_;
     pid_t mock_ = -1;
     std::unique_ptr<sdbus::IProxy> root_;

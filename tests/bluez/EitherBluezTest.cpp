@@ -321,6 +321,24 @@ INSTANTIATE_TEST_SUITE_P(
         return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name;
     });
 
+// bluetoothd restarted: the app starts over on what the new one shows, which has the adapter
+// only a moment after it owns its name.
+TEST_P(LossOnEitherBluez, BluezBackAfterARestartFindsAndConnectsTheToyAgain) {
+    DoubleHarness h(GetParam());
+    ASSERT_TRUE(h.ConnectToy()) << h.Dump();
+    h.bus->StopBluez();
+    ASSERT_TRUE(h.PumpUntilSeen("disconnected " + kToy)) << h.Dump();
+    h.bus->StartBluez();
+    ASSERT_TRUE(h.Pump([&] { return h.central->IsPowered(); })) << h.Dump();
+    h.events.clear();
+    h.notifications.clear();
+    ASSERT_TRUE(h.ConnectToy()) << h.Dump();
+    ASSERT_TRUE(h.Pump([&] { return h.bus->Notifying(kNotify); })) << h.Dump();
+    h.bus->Notify({{0x7E, 3}});
+    ASSERT_TRUE(h.Pump([&] { return !h.Marked().empty(); })) << h.Dump();
+    EXPECT_EQ(h.Marked(), (std::vector<Bytes>{{0x7E, 3}}));
+}
+
 INSTANTIATE_TEST_SUITE_P(Bluez, LossOnEitherBluez, kBothKinds, KindName);
 
 // --------------------------------------------------------------------------- The link

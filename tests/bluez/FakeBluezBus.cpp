@@ -6,11 +6,8 @@
 namespace blueztest {
 
 FakeBluezBus::FakeBluezBus(const std::vector<std::string>& fakeArgs, bool denyBluez)
-    : bus_(denyBluez) {
-    std::vector<std::string> args{KELVAN_FAKE_BLUEZ_PATH};
-    args.insert(args.end(), fakeArgs.begin(), fakeArgs.end());
-    fake_ = SpawnProgram(args);
-    bus_.WaitForName("org.bluez", fake_, "kelvan-fake-bluez");
+    : bus_(denyBluez), fakeArgs_(fakeArgs) {
+    StartFake();
     control_ = sdbus::createProxy(bus_.connection(), "org.bluez", "/org/kelvan/FakeBluez");
 }
 
@@ -26,6 +23,13 @@ void FakeBluezBus::Toy(const std::string& action) {
         .withArguments(action, 0.0, 0.0, 0.0)
         .storeResultsTo(error);
     if (!error.empty()) throw std::runtime_error(error);
+}
+
+void FakeBluezBus::StartFake() {
+    std::vector<std::string> args{KELVAN_FAKE_BLUEZ_PATH};
+    args.insert(args.end(), fakeArgs_.begin(), fakeArgs_.end());
+    fake_ = SpawnProgram(args);
+    bus_.WaitForName("org.bluez", fake_, "kelvan-fake-bluez");
 }
 
 void FakeBluezBus::StopFake() {

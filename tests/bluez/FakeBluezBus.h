@@ -42,8 +42,9 @@ class FakeBluezBus {
     bool DeviceConnected(const std::string& address);
     using Interfaces = PrivateBus::Interfaces;
     std::map<sdbus::ObjectPath, Interfaces> ManagedObjects();
-    // Ends the fake, as bluetoothd ending would.
+    // Ends the fake, as bluetoothd ending would; and starts it again with the same arguments.
     void StopFake();
+    void StartFake();
 
     struct Receipt {
         std::int64_t steadyNanoseconds;
@@ -54,6 +55,7 @@ class FakeBluezBus {
 
   private:
     PrivateBus bus_;
+    std::vector<std::string> fakeArgs_;
     pid_t fake_ = -1;
     std::unique_ptr<sdbus::IProxy> control_;
 };

@@ -23,6 +23,10 @@ class FakeBluezDouble final : public BluezDouble {
     void RemoveAdapter() override { fake_.RemoveAdapter(); }
     void ResolveServices(bool resolve) override { fake_.ResolveServicesAfter(resolve ? 0 : -1); }
     void StopBluez() override { fake_.StopFake(); }
+    void StartBluez() override {
+        fake_.StartFake();
+        fake_.SetRadioOffOrder("links-first");
+    }
     void Notify(const std::vector<Bytes>& values) override {
         fake_.control()
             .callMethod("NotifyFromToy")
