@@ -55,8 +55,8 @@ void DbusmockBluez::StartBluez() {
     if (options_.paired) add.emplace_back("--paired");
     const std::string addErrors = (bus_.folder() / "add-toy-errors.txt").string();
     if (RunProgram(add, addErrors) != 0)
-        throw std::runtime_error("add-toy.py could not put the toy into the mock: " +
-                                 Contents(addErrors) + Log());
+        throw std::runtime_error(
+            "add-toy.py could not put the toy into the mock: " + Contents(addErrors) + Log());
     root_ = sdbus::createProxy(bus_.connection(), "org.bluez", "/");
 }
 
@@ -89,8 +89,10 @@ void DbusmockBluez::SetRadio(bool on) {
 
 void DbusmockBluez::RemoveAdapter() {
     // The template leaves the adapter's devices behind, as a BlueZ that crashed may.
-    Control().callMethod("RemoveAdapter").onInterface("org.bluez.Mock").withArguments(
-        std::string(kAdapter));
+    Control()
+        .callMethod("RemoveAdapter")
+        .onInterface("org.bluez.Mock")
+        .withArguments(std::string(kAdapter));
 }
 
 void DbusmockBluez::ResolveServices(bool resolve) {

@@ -66,7 +66,8 @@ TEST_P(PairingOnEitherBluez, FindsTheToyByNameConnectsAndReportsEachCharacterist
     EXPECT_EQ(h.Count("connected " + kToy), 1) << h.Dump();
     EXPECT_EQ(h.Count("characteristic " + kService + " " + kNotify), 1) << h.Dump();
     EXPECT_EQ(h.Count("characteristic " + kService + " " + kWrite), 1) << h.Dump();
-    EXPECT_LT(h.IndexOf("connected " + kToy), h.IndexOf("characteristic " + kService + " " + kWrite))
+    EXPECT_LT(h.IndexOf("connected " + kToy),
+              h.IndexOf("characteristic " + kService + " " + kWrite))
         << "connected before the characteristics";
     EXPECT_TRUE(h.bus->DeviceConnected(kToy));
 }
@@ -146,9 +147,8 @@ class WritesOnEitherBluez : public ::testing::TestWithParam<std::tuple<BluezKind
             sent.push_back(Numbered(i));
             h.Write(kToy, sent.back());
         }
-        ASSERT_TRUE(h.Pump([&] { return h.written == before + count; }))
-            << h.written << "\n"
-            << h.Dump();
+        ASSERT_TRUE(h.Pump([&] { return h.written == before + count; })) << h.written << "\n"
+                                                                         << h.Dump();
         std::vector<Bytes> arrived;
         ASSERT_TRUE(h.Pump([&] {
             for (auto& w : h.bus->TakeWritten())
@@ -179,13 +179,14 @@ TEST_P(WritesOnEitherBluez, GoOutAgainOnceTheToyIsBackAfterALoss) {
     ExpectWrittenAndArrived(5, 5);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Bluez, WritesOnEitherBluez,
-    ::testing::Combine(kBothKinds, ::testing::Values(WritePath{"AcquiredSocket", true},
-                                                     WritePath{"WriteValue", false})),
-    [](const auto& info) {
-        return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name;
-    });
+INSTANTIATE_TEST_SUITE_P(Bluez, WritesOnEitherBluez,
+                         ::testing::Combine(kBothKinds,
+                                            ::testing::Values(WritePath{"AcquiredSocket", true},
+                                                              WritePath{"WriteValue", false})),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param).name) + "_" +
+                                    std::get<1>(info.param).name;
+                         });
 
 // --------------------------------------------------------------------------- Losing the toy
 
@@ -293,8 +294,7 @@ void PrintTo(const RadioLoss& c, std::ostream* out) {
     *out << c.name;
 }
 
-class RadioLossOnEitherBluez
-    : public ::testing::TestWithParam<std::tuple<BluezKind, RadioLoss>> {};
+class RadioLossOnEitherBluez : public ::testing::TestWithParam<std::tuple<BluezKind, RadioLoss>> {};
 
 // Whatever takes the radio away, the app hears of the radio first and of the drop once.
 TEST_P(RadioLossOnEitherBluez, ReportsPoweredOffThenDropsTheLinkOnce) {

@@ -40,8 +40,10 @@ class FakeBluezDouble final : public BluezDouble {
         return written;
     }
     void FailWrites(bool fail) override {
-        fake_.control().callMethod("FailWrites").onInterface("org.kelvan.FakeBluez1").withArguments(
-            fail);
+        fake_.control()
+            .callMethod("FailWrites")
+            .onInterface("org.kelvan.FakeBluez1")
+            .withArguments(fail);
     }
     void OfferAcquireWrite(bool offer) override {
         fake_.control()

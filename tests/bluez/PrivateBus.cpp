@@ -90,10 +90,9 @@ PrivateBus::PrivateBus(bool denyBluez) {
                       : "")
         << "</policy></busconfig>\n";
     try {
-        daemon_ =
-            SpawnProgram({"dbus-daemon", "--config-file=" + (folder_ / "bus.conf").string(),
-                          "--nofork"},
-                         {}, (folder_ / "daemon.log").string());
+        daemon_ = SpawnProgram(
+            {"dbus-daemon", "--config-file=" + (folder_ / "bus.conf").string(), "--nofork"}, {},
+            (folder_ / "daemon.log").string());
     } catch (const std::runtime_error&) {
         throw std::runtime_error("dbus-daemon is missing: install the dbus package");
     }
