@@ -5,13 +5,13 @@ usage: /usr/bin/python3 tools/dbusmock-toy/add-toy.py [--radio-off] [--paired]
 
 Talks to the mock on the bus that DBUS_SYSTEM_BUS_ADDRESS names. The template gives the adapter
 and the toy's device (its AddAdapter, AddDevice and PairDevice); this adds, as code run inside
-the mock through AddMethod, what a connection to the toy shows in BlueZ and the template lacks:
-the toy's signal (RSSI) shown while a discovery sees it and invalidated when the discovery
-ends, as BlueZ does for the devices it keeps, Connected kept in the device's properties, the toy's GATT services exported when the
-connection's services resolve (and kept afterwards, as BlueZ's attribute cache keeps them),
-notifications as Value changes of the notifying characteristic, writes by WriteValue or on an
-AcquireWrite socket, kept for the tests to read. Methods on org.kelvan.MockToy1 at / act for
-the toy and the radio (see CONTROL).
+the mock through AddMethod, what BlueZ shows of the toy and the template lacks: its signal
+(RSSI) while a discovery sees it, invalidated when the discovery ends as BlueZ does for the
+devices it keeps; Connected kept in the device's properties; the toy's GATT services exported
+when a connection's services resolve, and kept afterwards as BlueZ's attribute cache keeps
+them; notifications as Value changes of the notifying characteristic; writes by WriteValue or
+on an AcquireWrite socket, kept for the tests to read. Methods on org.kelvan.MockToy1 at / act
+for the toy and the radio (see CONTROL).
 """
 
 import os
@@ -47,7 +47,6 @@ class KelvanToy:
     ADAPTER = 'org.bluez.Adapter1'
     SERVICE = 'org.bluez.GattService1'
     CHARACTERISTIC = 'org.bluez.GattCharacteristic1'
-    MANAGER = 'org.freedesktop.DBus.ObjectManager'
 
     def __init__(self, device_path, gatt, device_methods, adapter_methods):
         self.path = device_path
