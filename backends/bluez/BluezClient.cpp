@@ -316,9 +316,11 @@ void BluezClient::StopScan() {
 void BluezClient::Report(const std::string& path) {
     if (!report_) return;
     // BlueZ keeps a device for a while after it went quiet (a bonded one for good) and shows
-    // its signal only while a discovery sees it: without one, it is not in range.
+    // its signal only while a discovery sees it: without one, it is in range only when BlueZ
+    // holds a link to it (left connected, it does not advertise).
     const auto rssi = objects_.Read<std::int16_t>(path, BluezObjects::kDevice, "RSSI");
-    if (!rssi) return;
+    if (!rssi && !objects_.Read<bool>(path, BluezObjects::kDevice, "Connected").value_or(false))
+        return;
     DeviceReport report;
     const auto address = objects_.Read<std::string>(path, BluezObjects::kDevice, "Address");
     if (!address) return;
@@ -333,7 +335,7 @@ void BluezClient::Report(const std::string& path) {
         const auto alias = objects_.Read<std::string>(path, BluezObjects::kDevice, "Alias");
         if (alias && *alias != dashed && *alias != *address) report.name = *alias;
     }
-    report.rssi = *rssi;
+    report.rssi = rssi.value_or(0);
     const auto uuids =
         objects_.Read<std::vector<std::string>>(path, BluezObjects::kDevice, "UUIDs");
     report.services = uuids.value_or(std::vector<std::string>{});
@@ -343,7 +345,7 @@ void BluezClient::Report(const std::string& path) {
 }
 
 void BluezClient::ReportAll() {
-    // The devices BlueZ already shows with a signal are in range now; the rest once seen.
+    // The devices BlueZ shows with a signal or a link are in range now; the rest once seen.
     std::vector<std::string> paths = objects_.Devices(adapter_);
     const auto first = [this](const std::string& path) {
         return !preferred_.empty() &&

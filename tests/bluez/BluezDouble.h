@@ -38,6 +38,8 @@ class BluezDouble {
     // Whether a write socket is offered (AcquireWrite), as BlueZ does; else WriteValue only.
     virtual void OfferAcquireWrite(bool offer) = 0;
     virtual ManagedObjects Tree() = 0;
+    // A connection of the test's own on the bus, as another program's would be.
+    virtual sdbus::IConnection& Connection() = 0;
     // What the BlueZ said about itself, for a failure's message.
     virtual std::string Log() = 0;
 

@@ -37,6 +37,7 @@ class DbusmockBluez final : public BluezDouble {
     void FailWrites(bool fail) override;
     void OfferAcquireWrite(bool offer) override;
     ManagedObjects Tree() override { return bus_.ManagedObjects(); }
+    sdbus::IConnection& Connection() override { return bus_.connection(); }
     std::string Log() override;
 
     // The template's Adapter1.RemoveDevice: the toy leaves BlueZ's tree, connected or not.

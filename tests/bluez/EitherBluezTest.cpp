@@ -3,8 +3,10 @@
 // backend is held to what both show rather than to the quirks of one.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -55,6 +57,27 @@ std::string KindName(const ::testing::TestParamInfo<BluezKind>& info) {
 
 const auto kBothKinds = ::testing::Values(kOwnFake, kDbusmock);
 
+// Another program (an earlier run of the app that ended without letting go) finds the toy and
+// connects it, then stops its discovery: BlueZ keeps the link, and the toy, connected, does not
+// advertise any more.
+bool LeaveTheToyConnected(BluezDouble& bluez) {
+    const std::string adapter = "/org/bluez/hci0";
+    const std::string device = adapter + "/dev_C0_4B_E1_70_00_01";
+    auto a = sdbus::createProxy(bluez.Connection(), "org.bluez", adapter);
+    // As bluetoothctl does; the template cannot start a discovery without a filter.
+    a->callMethod("SetDiscoveryFilter")
+        .onInterface("org.bluez.Adapter1")
+        .withArguments(std::map<std::string, sdbus::Variant>{});
+    a->callMethod("StartDiscovery").onInterface("org.bluez.Adapter1");
+    CentralDriver waiter;
+    if (!waiter.Pump([&] { return bluez.Tree().count(sdbus::ObjectPath(device)) > 0; }))
+        return false;
+    auto d = sdbus::createProxy(bluez.Connection(), "org.bluez", device);
+    d->callMethod("Connect").onInterface("org.bluez.Device1").withTimeout(std::chrono::seconds(20));
+    a->callMethod("StopDiscovery").onInterface("org.bluez.Adapter1");
+    return bluez.DeviceConnected(kToy);
+}
+
 // --------------------------------------------------------------------------- Pairing
 
 class PairingOnEitherBluez : public ::testing::TestWithParam<BluezKind> {};
@@ -70,6 +93,16 @@ TEST_P(PairingOnEitherBluez, FindsTheToyByNameConnectsAndReportsEachCharacterist
               h.IndexOf("characteristic " + kService + " " + kWrite))
         << "connected before the characteristics";
     EXPECT_TRUE(h.bus->DeviceConnected(kToy));
+}
+
+TEST_P(PairingOnEitherBluez, TakesOverAToyThatAnEarlierRunLeftConnected) {
+    DoubleHarness h(GetParam());
+    ASSERT_TRUE(LeaveTheToyConnected(*h.bus)) << h.Dump();
+    ASSERT_TRUE(h.ConnectToy()) << h.Dump();
+    ASSERT_TRUE(h.Pump([&] { return h.bus->Notifying(kNotify); })) << h.Dump();
+    h.bus->Notify({{0x7E, 5}});
+    ASSERT_TRUE(h.Pump([&] { return !h.Marked().empty(); })) << h.Dump();
+    EXPECT_EQ(h.Marked(), (std::vector<Bytes>{{0x7E, 5}}));
 }
 
 TEST_P(PairingOnEitherBluez, NotificationsArriveWholeAndInOrderOnceSubscribed) {

@@ -27,6 +27,7 @@ class FakeBluezBus {
     FakeBluezBus& operator=(const FakeBluezBus&) = delete;
 
     const std::string& address() const { return bus_.address(); }
+    sdbus::IConnection& connection() { return bus_.connection(); }
     // The control interface's methods (org.kelvan.FakeBluez1), each a blocking call.
     sdbus::IProxy& control() { return *control_; }
     void Toy(const std::string& action);

@@ -52,6 +52,7 @@ class FakeBluezDouble final : public BluezDouble {
             .withArguments(offer);
     }
     ManagedObjects Tree() override { return fake_.ManagedObjects(); }
+    sdbus::IConnection& Connection() override { return fake_.connection(); }
     std::string Log() override { return {}; }
 
   private:
