@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/Engine.h"
@@ -69,9 +70,11 @@ bool LeaveTheToyConnected(BluezDouble& bluez) {
         .onInterface("org.bluez.Adapter1")
         .withArguments(std::map<std::string, sdbus::Variant>{});
     a->callMethod("StartDiscovery").onInterface("org.bluez.Adapter1");
-    CentralDriver waiter;
-    if (!waiter.Pump([&] { return bluez.Tree().count(sdbus::ObjectPath(device)) > 0; }))
-        return false;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (bluez.Tree().count(sdbus::ObjectPath(device)) == 0) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
     auto d = sdbus::createProxy(bluez.Connection(), "org.bluez", device);
     d->callMethod("Connect").onInterface("org.bluez.Device1").withTimeout(std::chrono::seconds(20));
     a->callMethod("StopDiscovery").onInterface("org.bluez.Adapter1");
