@@ -315,6 +315,12 @@ void BluezClient::StopScan() {
 
 void BluezClient::Report(const std::string& path) {
     if (!report_) return;
+    // BlueZ keeps a device for a while after it went quiet (a bonded one for good) and shows
+    // its signal only while a discovery sees it: without one, it is in range only when BlueZ
+    // holds a link to it (left connected, it does not advertise).
+    const auto rssi = objects_.Read<std::int16_t>(path, BluezObjects::kDevice, "RSSI");
+    if (!rssi && !objects_.Read<bool>(path, BluezObjects::kDevice, "Connected").value_or(false))
+        return;
     DeviceReport report;
     const auto address = objects_.Read<std::string>(path, BluezObjects::kDevice, "Address");
     if (!address) return;
@@ -329,7 +335,7 @@ void BluezClient::Report(const std::string& path) {
         const auto alias = objects_.Read<std::string>(path, BluezObjects::kDevice, "Alias");
         if (alias && *alias != dashed && *alias != *address) report.name = *alias;
     }
-    report.rssi = objects_.Read<std::int16_t>(path, BluezObjects::kDevice, "RSSI").value_or(0);
+    report.rssi = rssi.value_or(0);
     const auto uuids =
         objects_.Read<std::vector<std::string>>(path, BluezObjects::kDevice, "UUIDs");
     report.services = uuids.value_or(std::vector<std::string>{});
@@ -339,7 +345,7 @@ void BluezClient::Report(const std::string& path) {
 }
 
 void BluezClient::ReportAll() {
-    // Every device BlueZ shows under the adapter now is one it has seen in range.
+    // The devices BlueZ shows with a signal or a link are in range now; the rest once seen.
     std::vector<std::string> paths = objects_.Devices(adapter_);
     const auto first = [this](const std::string& path) {
         return !preferred_.empty() &&

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "backends/bluez/BluezCentral.h"
@@ -19,13 +20,13 @@ inline const std::string kService{kelvan::BLEConstants::SERVICE_UUID};
 inline const std::string kNotify{kelvan::BLEConstants::SUBSCRIBE_CHARACTERISTIC};
 inline const std::string kWrite{kelvan::BLEConstants::WRITE_CHARACTERISTIC};
 
-// A BlueZ central on a fresh fake, with what its callbacks reported, in order, as lines such
-// as "error Bluetooth LE Powered Off" or "disconnected C0:...". The test thread plays the
-// app's main thread: Pump runs the main-thread queue until a condition holds.
-class CentralHarness {
+// A BlueZ central on whatever bus DBUS_SYSTEM_BUS_ADDRESS names, with what its callbacks
+// reported, in order, as lines such as "error Bluetooth LE Powered Off" or "disconnected C0:...".
+// The test thread plays the app's main thread: Pump runs the main-thread queue until a
+// condition holds.
+class CentralDriver {
   public:
-    explicit CentralHarness(const std::vector<std::string>& fakeArgs = {})
-        : bus(fakeArgs), central(std::make_unique<backends::BluezCentral>(queue, "")) {}
+    CentralDriver() : central(std::make_unique<backends::BluezCentral>(queue, "")) {}
 
     // Runs posted callbacks until `done` holds or a generous deadline passes.
     bool Pump(const std::function<bool()>& done, double seconds = 10.0) {
@@ -117,14 +118,28 @@ class CentralHarness {
         return true;
     }
 
-    FakeBluezBus bus;
     engine::MainThreadQueue queue;
     std::vector<std::string> events;
     std::vector<std::vector<std::uint8_t>> notifications;
     std::vector<std::uint8_t> lastAdvertisement;
     int written = 0;
-    // Last, so it ends before the queue and the bus.
+    // Last, so it ends before the queue.
     std::unique_ptr<backends::BluezCentral> central;
+};
+
+// Holds a bus that is made before the central and ends after it.
+template <typename Bus>
+struct BusHolder {
+    template <typename... Args>
+    explicit BusHolder(Args&&... args) : bus(std::forward<Args>(args)...) {}
+    Bus bus;
+};
+
+// A BlueZ central on a fresh fake.
+class CentralHarness : public BusHolder<FakeBluezBus>, public CentralDriver {
+  public:
+    explicit CentralHarness(const std::vector<std::string>& fakeArgs = {})
+        : BusHolder<FakeBluezBus>(fakeArgs) {}
 };
 
 }  // namespace blueztest

@@ -10,7 +10,7 @@
 
 #include <sdbus-c++/sdbus-c++.h>
 
-#include "tests/support/TempFolder.h"
+#include "tests/bluez/PrivateBus.h"
 
 namespace blueztest {
 
@@ -26,7 +26,8 @@ class FakeBluezBus {
     FakeBluezBus(const FakeBluezBus&) = delete;
     FakeBluezBus& operator=(const FakeBluezBus&) = delete;
 
-    const std::string& address() const { return address_; }
+    const std::string& address() const { return bus_.address(); }
+    sdbus::IConnection& connection() { return bus_.connection(); }
     // The control interface's methods (org.kelvan.FakeBluez1), each a blocking call.
     sdbus::IProxy& control() { return *control_; }
     void Toy(const std::string& action);
@@ -40,10 +41,11 @@ class FakeBluezBus {
     void HoldWriteResponses(bool hold);
     // The device's Connected as BlueZ shows it; false for a device it does not show.
     bool DeviceConnected(const std::string& address);
-    using Interfaces = std::map<std::string, std::map<std::string, sdbus::Variant>>;
+    using Interfaces = PrivateBus::Interfaces;
     std::map<sdbus::ObjectPath, Interfaces> ManagedObjects();
-    // Ends the fake, as bluetoothd ending would.
+    // Ends the fake, as bluetoothd ending would; and starts it again with the same arguments.
     void StopFake();
+    void StartFake();
 
     struct Receipt {
         std::int64_t steadyNanoseconds;
@@ -53,11 +55,9 @@ class FakeBluezBus {
     std::vector<Receipt> TakeReceived();
 
   private:
-    testsupport::TempFolder folder_;
-    std::string address_;
-    pid_t daemon_ = -1;
+    PrivateBus bus_;
+    std::vector<std::string> fakeArgs_;
     pid_t fake_ = -1;
-    std::unique_ptr<sdbus::IConnection> connection_;
     std::unique_ptr<sdbus::IProxy> control_;
 };
 
