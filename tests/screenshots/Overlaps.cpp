@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <map>
 #include <set>
 #include <string>
@@ -76,6 +77,11 @@ bool Holds(const SDL_Rect& outer, const SDL_Rect& inner) {
            inner.y + inner.h <= outer.y + outer.h + kSlack;
 }
 
+bool SameBox(const SDL_Rect& a, const SDL_Rect& b) {
+    return std::abs(a.x - b.x) <= 1 && std::abs(a.y - b.y) <= 1 && std::abs(a.w - b.w) <= 1 &&
+           std::abs(a.h - b.h) <= 1;
+}
+
 bool Within(const engine::GameObject& object, const engine::GameObject& owner) {
     return &object == &owner || object.IsChildOf(owner);
 }
@@ -140,7 +146,8 @@ class Finder {
             Part part;
             part.graphic = &graphic;
             const engine::GameObject& object = graphic.gameObject();
-            part.shown = ShownPart(object, BoxOf(object, window_.h), window_);
+            const SDL_Rect box = BoxOf(object, window_.h);
+            part.shown = ShownPart(object, box, window_);
             const float alpha = graphic.EffectiveAlpha();
             part.drawn = alpha > 0.0f;
             part.text = dynamic_cast<engine::Text*>(&graphic) != nullptr;
@@ -148,7 +155,9 @@ class Finder {
                 graphic.raycastTarget && engine::GroupStateOf(object).blocksRaycasts;
             part.layer = !part.text && static_cast<long>(part.shown.w) * part.shown.h >= big &&
                          ((part.drawn && alpha >= kLayerAlpha) || blocks);
-            if (part.text && part.drawn && next < texts.size() &&
+            // The renderer leaves out labels far off screen: a label is the next one drawn
+            // when it has that one's path and box.
+            if (part.text && part.drawn && next < texts.size() && SameBox(texts[next].box, box) &&
                 texts[next].path == object.Path()) {
                 const backends::DrawnText& drawn = texts[next++];
                 SDL_Rect ink = Intersection(drawn.ink, window_);
