@@ -215,10 +215,12 @@ void BuildResultPopups(engine::GameObject& canvas, PairingSceneController& c) {
 }
 
 // Under no popup, from the moment the search starts: the searching ring turning with a line
-// saying what it does, so the wait before the first popup shows progress.
+// saying what it does, so the wait before the first popup shows progress. It hangs from the
+// top edge, clear of the main menu's panels and page arrows on every screen shape.
 void BuildSearchingIndicator(engine::GameObject& canvas, PairingSceneController& c) {
     auto& indicator = canvas.engine().CreateObject("searchingIndicator", &canvas);
-    indicator.rectTransform().anchoredPosition = {0, -400};
+    indicator.rectTransform().anchorMin = indicator.rectTransform().anchorMax = {0.5f, 1.0f};
+    indicator.rectTransform().anchoredPosition = {0, -110};
     indicator.rectTransform().sizeDelta = {900, 200};
     auto& ring = indicator.engine().CreateObject("Ring", &indicator);
     ring.rectTransform().anchoredPosition = {-300, 0};

@@ -91,8 +91,9 @@ void BuildGalleryPanel(engine::GameObject& panel, PhotoboothController& controll
     SceneKit::Label(select.gameObject(), "Label", "PHOTOBOOTH_SELECT", {0, 4}, {260, 80}, 44);
     controller.gallerySelectModeToggle = &selectToggle;
 
+    // Beside the select toggle, a little apart from it.
     auto& trash =
-        SceneKit::Button(panel, "TrashButton", Sprite("Photobooth_TrashButton"), {-360, -445},
+        SceneKit::Button(panel, "TrashButton", Sprite("Photobooth_TrashButton"), {-335, -445},
                          {120, 120}, [&controller] { controller.OnTrashButtonPressed(); });
     // Usable once a photo is ticked.
     trash.SetInteractable(false);

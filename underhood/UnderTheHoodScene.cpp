@@ -160,7 +160,8 @@ void BuildStatusPanel(engine::GameObject& canvas) {
 }
 
 void BuildBatteryPanel(engine::GameObject& canvas, UnderTheHoodController& controller) {
-    auto& plate = Plate(canvas, "batteryPanel", "BatteryPlate", {380, 300}, {1080, 260}, {1400, 0});
+    // Low enough to leave the help button of the top bar clear on wide and 4:3 screens.
+    auto& plate = Plate(canvas, "batteryPanel", "BatteryPlate", {380, 280}, {1080, 260}, {1400, 0});
     SceneKit::Label(plate, "Head", "UNDERHOOD_BATTERY", {-300, 80}, {400, 60}, 42);
 
     auto& icon = Picture(plate, "batteryIcon", Sprite("Battery_00"), {-400, -30}, {180, 90});

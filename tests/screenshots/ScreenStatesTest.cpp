@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <iterator>
 #include <regex>
 #include <string>
 #include <tuple>
@@ -13,6 +15,7 @@
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "tests/screenshots/AppWindow.h"
+#include "tests/screenshots/Overlaps.h"
 #include "tests/screenshots/ScreenRects.h"
 #include "tests/screenshots/ScreenStates.h"
 #include "tests/support/TempFolder.h"
@@ -145,6 +148,33 @@ class ScreenStateTest : public ::testing::TestWithParam<std::tuple<ScreenState, 
         }
     }
 
+    // Overlaps the screens mean to have: parts of the paths of the one drawn first and of the
+    // one over it, and why.
+    struct AllowedOverlap {
+        const char* first;
+        const char* second;
+        const char* reason;
+    };
+    static constexpr AllowedOverlap kAllowedOverlaps[] = {
+        {"parentalGatePopup/Window/", "parentalGatePopup/Window/yearDropDown",
+         "the open year list lies over the form until a year is picked"},
+    };
+
+    // Controls and labels that run into each other (see Overlaps.h).
+    static void ExpectNothingOverlaps(AppWindow& app) {
+        const Redrawing redrawing{[&app] { app.Draw(); },
+                                  [&app](const SDL_Rect& area) { return app.Pixels(area); }};
+        for (const Overlap& overlap : FindOverlaps(app.engine(), app.renderer(), redrawing)) {
+            const bool allowed =
+                std::any_of(std::begin(kAllowedOverlaps), std::end(kAllowedOverlaps),
+                            [&](const AllowedOverlap& a) {
+                                return overlap.first.find(a.first) != std::string::npos &&
+                                       overlap.second.find(a.second) != std::string::npos;
+                            });
+            if (!allowed) ADD_FAILURE() << OverlapText(overlap);
+        }
+    }
+
     // A label that shows a string-table key ("LOADING_TEXT") found no text for it.
     static void ExpectNoKeyShown(AppWindow& app) {
         static const std::regex key("[A-Z][A-Z0-9]*(_[A-Z0-9]+)+");
@@ -222,6 +252,10 @@ TEST_P(ScreenStateTest, DrawsItsObjectsInPlaceWithTextsInsideAndNothingMissing) 
         SCOPED_TRACE("texts");
         ExpectTextsInside(app);
         ExpectNoKeyShown(app);
+    }
+    {
+        SCOPED_TRACE("overlaps");
+        ExpectNothingOverlaps(app);
     }
     for (const std::string& name : state().landmarks) {
         SCOPED_TRACE("landmark " + name);
