@@ -56,6 +56,11 @@ bool StepUntil(engine::Engine& engine, const std::function<bool()>& done) {
     return true;
 }
 
+void RunFramesFor(engine::Engine& engine, Clock::duration duration) {
+    const auto end = Clock::now() + duration;
+    StepUntil(engine, [&] { return Clock::now() >= end; });
+}
+
 PrivateBluezBus::PrivateBluezBus() {
     char pattern[] = "/tmp/kelvan-bench-XXXXXX";
     if (!::mkdtemp(pattern)) return;

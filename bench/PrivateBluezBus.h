@@ -51,5 +51,7 @@ std::int64_t Nanoseconds(std::chrono::steady_clock::time_point t);
 // Frames at real time until the condition holds, so the bus thread's answers come in; false
 // after fifteen seconds without.
 bool StepUntil(engine::Engine& engine, const std::function<bool()>& done);
+// Frames at real time for `duration`, as the app runs them between writes.
+void RunFramesFor(engine::Engine& engine, std::chrono::steady_clock::duration duration);
 
 }  // namespace kelvan::bench

@@ -47,7 +47,7 @@ void SendLatency(benchmark::State& state, bool acquireWrite) {
     }
     // The first write acquires the socket; it is not what is measured.
     link.SendData2Toy(std::vector<std::uint8_t>{0x50, 0x8D});
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    kelvan::bench::RunFramesFor(engine, std::chrono::milliseconds(50));
     bus.ReceiptTimes();
 
     const std::vector<std::uint8_t> keepAlive{0x50, 0x8D};

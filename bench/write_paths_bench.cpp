@@ -85,7 +85,7 @@ Latencies OurRound(bool acquireWrite, std::string& error) {
     const std::vector<std::uint8_t> keepAlive{0x50, 0x8D};
     // The first write acquires the socket (or settles on WriteValue); it is not measured.
     link.SendData2Toy(keepAlive);
-    std::this_thread::sleep_for(50ms);
+    kelvan::bench::RunFramesFor(engine, 50ms);
     bus.ReceiptTimes();
     std::vector<std::int64_t> sent;
     auto due = Clock::now();
