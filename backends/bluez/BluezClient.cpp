@@ -448,10 +448,8 @@ void BluezClient::Drop() {
 
 void BluezClient::CloseLink() {
     if (!link_) return;
-    for (auto& [path, channel] : link_->writes) {
-        if (channel.fd >= 0) ::close(channel.fd);
-        if (channel.lane) channel.lane->Close();
-    }
+    for (auto& [path, channel] : link_->writes)
+        if (channel.lane) channel.lane->CloseSocket();
     link_.reset();
 }
 
@@ -555,16 +553,16 @@ void BluezClient::Flush(const std::string& path) {
 }
 
 void BluezClient::UpdateLane(const std::string& path) {
+    using State = WriteChannel::State;
     WriteChannel& channel = link_->writes[path];
     if (!channel.lane) return;
-    // Only on WriteValue: writes on the socket go through here, where its fd lives.
-    const bool open = channel.state == WriteChannel::State::Unavailable &&
-                      channel.waiting.empty() && bus_ != nullptr;
-    if (!open) {
+    const bool settled =
+        channel.state == State::Acquired || (channel.state == State::Unavailable && bus_);
+    if (!settled || !channel.waiting.empty() || channel.blocked) {
         channel.lane->Close();
         return;
     }
-    if (channel.lane->HasCall()) {
+    if (channel.state == State::Acquired || channel.lane->HasCall()) {
         channel.lane->Open();
         return;
     }
@@ -607,7 +605,7 @@ void BluezClient::FlushQueue(const std::string& path) {
             WriteChannel& full = link_->writes[path];
             full.waiting.push_front(std::move(next));
             full.blocked = true;
-            whenWritable_(full.fd, [this, id, path] {
+            whenWritable_(full.lane->SocketFd(), [this, id, path] {
                 if (!link_ || link_->id != id) return;
                 link_->writes[path].blocked = false;
                 Flush(path);
@@ -633,8 +631,8 @@ void BluezClient::Acquire(const std::string& path) {
             if (error || !fd.isValid()) {
                 c.state = State::Unavailable;
             } else {
-                c.fd = fd.release();
-                c.mtu = mtu;
+                if (!c.lane) c.lane = std::make_shared<WriteLane>(kMostWritesInFlight);
+                c.lane->SetSocket(fd.release(), mtu);
                 c.state = State::Acquired;
             }
             Flush(path);
@@ -644,20 +642,18 @@ void BluezClient::Acquire(const std::string& path) {
 bool BluezClient::Transmit(const std::string& path, PendingWrite& write) {
     WriteChannel& channel = link_->writes[path];
     if (channel.state != WriteChannel::State::Acquired || write.withResponse ||
-        (channel.mtu > 0 && write.data.size() > channel.mtu)) {
+        !channel.lane->Fits(write.data.size())) {
         WriteValue(path, std::move(write));
         return true;
     }
-    const ssize_t sent =
-        ::send(channel.fd, write.data.data(), write.data.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
-    if (sent == static_cast<ssize_t>(write.data.size())) {
+    const long sent = channel.lane->Send(write.data);
+    if (sent == static_cast<long>(write.data.size())) {
         if (write.written) write.written();
         return true;
     }
     if (sent < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return false;
     Warn(std::string("the write socket failed (") + std::strerror(errno) + ")");
-    ::close(channel.fd);
-    channel.fd = -1;
+    channel.lane->CloseSocket();
     // Acquired again for the next write; BlueZ hands out a new socket while the link is up.
     channel.state = WriteChannel::State::Unknown;
     onError_(kWriteFailed);

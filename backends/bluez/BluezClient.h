@@ -83,12 +83,10 @@ class BluezClient {
     struct WriteChannel {
         enum class State { Unknown, Acquiring, Acquired, Unavailable };
         State state = State::Unknown;
-        int fd = -1;
-        std::uint16_t mtu = 0;
         bool blocked = false;  // the socket is full; waiting until it drains
         std::deque<PendingWrite> waiting;
-        // Counts the WriteValue calls awaiting their reply, and lets the app's thread make its
-        // own while nothing waits here.
+        // Holds the acquired socket and counts the WriteValue calls awaiting their reply; lets
+        // the app's thread write itself while nothing waits here.
         std::shared_ptr<WriteLane> lane;
     };
     struct Link {

@@ -1,5 +1,9 @@
 #include "backends/bluez/WriteLane.h"
 
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <utility>
 
 namespace backends {
@@ -8,9 +12,21 @@ bool WriteLane::TryWrite(const Bytes& data, bool withResponse, const Done& writt
     Call call;
     {
         std::lock_guard lock(mutex_);
-        if (withResponse || !open_ || owed_ > 0 || inFlight_ >= mostInFlight_) {
+        const bool onSocket = fd_ >= 0;
+        const bool takes = onSocket ? mtu_ == 0 || data.size() <= mtu_ : inFlight_ < mostInFlight_;
+        if (withResponse || !open_ || owed_ > 0 || !takes) {
             ++owed_;
             return false;
+        }
+        if (onSocket) {
+            // Under the lock: the bus thread closes the socket only while holding it.
+            if (SendLocked(data) != static_cast<long>(data.size())) {
+                // Full or broken: the bus thread sends it again and deals with either.
+                ++owed_;
+                return false;
+            }
+            if (written) written();
+            return true;
         }
         ++inFlight_;
         call = call_;
@@ -34,9 +50,47 @@ bool WriteLane::HasCall() const {
     return call_ != nullptr;
 }
 
+void WriteLane::SetSocket(int fd, std::uint16_t mtu) {
+    std::lock_guard lock(mutex_);
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = fd;
+    mtu_ = mtu;
+}
+
+int WriteLane::SocketFd() const {
+    std::lock_guard lock(mutex_);
+    return fd_;
+}
+
+bool WriteLane::Fits(std::size_t size) const {
+    std::lock_guard lock(mutex_);
+    return mtu_ == 0 || size <= mtu_;
+}
+
+long WriteLane::Send(const Bytes& data) {
+    std::lock_guard lock(mutex_);
+    return SendLocked(data);
+}
+
+long WriteLane::SendLocked(const Bytes& data) {
+    if (fd_ < 0) {
+        errno = EBADF;
+        return -1;
+    }
+    return ::send(fd_, data.data(), data.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+}
+
+void WriteLane::CloseSocket() {
+    std::lock_guard lock(mutex_);
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+    mtu_ = 0;
+    open_ = false;
+}
+
 void WriteLane::Open() {
     std::lock_guard lock(mutex_);
-    open_ = call_ != nullptr;
+    open_ = fd_ >= 0 || call_ != nullptr;
 }
 
 void WriteLane::Close() {

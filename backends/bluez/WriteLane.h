@@ -8,9 +8,11 @@
 namespace backends {
 
 // The short way for writes without response to one characteristic of one link: the app's
-// thread starts their WriteValue calls itself instead of handing each one to the bus thread,
-// while the bus thread has none of that characteristic's writes waiting to go first. Shared by
-// the two threads; the bus thread opens and closes it.
+// thread sends them on the acquired socket, or starts their WriteValue calls, itself instead
+// of handing each one to the bus thread, while the bus thread has none of that
+// characteristic's writes waiting to go first. Shared by the two threads; the bus thread opens
+// and closes it, and owns the socket, which it closes only here, so that no thread ever sends
+// on a closed one.
 class WriteLane {
   public:
     using Bytes = std::vector<std::uint8_t>;
@@ -29,6 +31,13 @@ class WriteLane {
     // How the short way starts a call; set once, before the lane first opens.
     void SetCall(Call call);
     bool HasCall() const;
+    // The acquired socket (its fd is the lane's from now on) and the longest packet it takes.
+    void SetSocket(int fd, std::uint16_t mtu);
+    int SocketFd() const;
+    bool Fits(std::size_t size) const;
+    // Sends one packet on the socket: its length, or -1 with errno set.
+    long Send(const Bytes& data);
+    void CloseSocket();
     // Open: writes may take the short way; closed: they go to the bus thread.
     void Open();
     void Close();
@@ -40,9 +49,13 @@ class WriteLane {
     bool Full() const;
 
   private:
+    long SendLocked(const Bytes& data);
+
     const int mostInFlight_;
     mutable std::mutex mutex_;
     Call call_;
+    int fd_ = -1;
+    std::uint16_t mtu_ = 0;
     bool open_ = false;
     int owed_ = 0;      // refused writes not yet in the bus thread's queue
     int inFlight_ = 0;  // WriteValue calls awaiting their reply, from either thread
