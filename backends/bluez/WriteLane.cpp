@@ -14,22 +14,23 @@ bool WriteLane::TryWrite(const Bytes& data, bool withResponse, const Done& writt
         std::lock_guard lock(mutex_);
         const bool onSocket = fd_ >= 0;
         const bool takes = onSocket ? mtu_ == 0 || data.size() <= mtu_ : inFlight_ < mostInFlight_;
-        if (withResponse || !open_ || owed_ > 0 || !takes) {
+        if (withResponse || !open_ || owed_ > 0 || !takes || (!onSocket && !call_)) {
             ++owed_;
             return false;
         }
-        if (onSocket) {
-            // Under the lock: the bus thread closes the socket only while holding it.
-            if (SendLocked(data) != static_cast<long>(data.size())) {
-                // Full or broken: the bus thread sends it again and deals with either.
-                ++owed_;
-                return false;
-            }
-            if (written) written();
-            return true;
+        if (!onSocket) {
+            ++inFlight_;
+            call = call_;
+        } else if (SendLocked(data) != static_cast<long>(data.size())) {
+            // Sent under the lock, as the bus thread closes the socket only while holding it.
+            // Full or broken, it goes to the bus thread, which waits for room or reacquires.
+            ++owed_;
+            return false;
         }
-        ++inFlight_;
-        call = call_;
+    }
+    if (!call) {
+        if (written) written();
+        return true;
     }
     // Without the lock: the call takes the bus library's own lock, which its reply handlers
     // hold while they end calls here.
