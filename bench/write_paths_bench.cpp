@@ -77,8 +77,12 @@ Latencies OurRound(bool acquireWrite, std::string& error) {
     auto& link = engine.CreateObject("BLEManager").AddComponent<kelvan::BLEManager>();
     engine.StepFrames(1);
     link.StartBLE();
-    if (!StepUntil(engine, [&] { return link.BLEIsOn() == kelvan::BLE_HW_STATE::BLE_HW_ON; }) ||
-        (link.StartScanningForToy(), !StepUntil(engine, [&] { return link.IsConnectedToToy(); }))) {
+    if (!StepUntil(engine, [&] { return link.BLEIsOn() == kelvan::BLE_HW_STATE::BLE_HW_ON; })) {
+        error = "our link did not start";
+        return std::nullopt;
+    }
+    link.StartScanningForToy();
+    if (!StepUntil(engine, [&] { return link.IsConnectedToToy(); })) {
         error = "our link did not come up";
         return std::nullopt;
     }
