@@ -8,6 +8,10 @@
 
 namespace backends {
 
+WriteLane::~WriteLane() {
+    if (fd_ >= 0) ::close(fd_);
+}
+
 bool WriteLane::TryWrite(const Bytes& data, bool withResponse, const Done& written) {
     Call call;
     {

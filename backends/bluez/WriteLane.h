@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <mutex>
@@ -21,6 +22,9 @@ class WriteLane {
     using Call = std::function<bool(const Bytes& data, const Done& written)>;
 
     explicit WriteLane(int mostInFlight) : mostInFlight_(mostInFlight) {}
+    ~WriteLane();
+    WriteLane(const WriteLane&) = delete;
+    WriteLane& operator=(const WriteLane&) = delete;
 
     // Any thread. True once the write's call has started. False when the bus thread must take
     // the write (always one with a response): it then owes the lane a Took() for it, and every
