@@ -1,10 +1,14 @@
 #include "backends/bluez/BluezCentral.h"
 
 #include <algorithm>
+#include <map>
+#include <memory>
+#include <string>
 #include <utility>
 
 #include "backends/bluez/BluezClient.h"
 #include "backends/bluez/BusLoop.h"
+#include "backends/bluez/WriteLane.h"
 #include "engine/Log.h"
 #include "engine/MainThreadQueue.h"
 
@@ -19,6 +23,14 @@ struct BluezCentral::Shared {
     std::uint64_t subscription = 0;
     bool subscribed = false;
     ErrorCallback onError;
+    // The write lanes of the current connection, by service and characteristic.
+    std::map<std::pair<std::string, std::string>, std::shared_ptr<WriteLane>> lanes;
+
+    // A new connection, or none: what the one before had on its way is dropped.
+    void NextConnection() {
+        ++connection;
+        lanes.clear();
+    }
 };
 
 BluezCentral::BluezCentral(engine::MainThreadQueue& mainThread, std::string adapterName)
@@ -32,7 +44,8 @@ BluezCentral::BluezCentral(engine::MainThreadQueue& mainThread, std::string adap
             [this](const std::string& text) { ReportError(text); },
             [this](int fd, std::function<void()> ready) {
                 loop_->WhenWritable(fd, std::move(ready));
-            });
+            },
+            [this] { loop_->Wake(); });
     });
     loop_->SetOnStop([this](sdbus::IConnection*) { client_.reset(); });
 }
@@ -71,7 +84,7 @@ void BluezCentral::Initialize(bool asCentral, bool /*asPeripheral*/,
                               std::function<void()> onInitialized, ErrorCallback onError) {
     Shared& s = *shared_;
     const std::uint64_t session = ++s.session;
-    ++s.connection;
+    s.NextConnection();
     s.scanning = false;
     s.subscribed = false;
     s.onError = std::move(onError);
@@ -96,7 +109,7 @@ void BluezCentral::Initialize(bool asCentral, bool /*asPeripheral*/,
 void BluezCentral::DeInitialize(std::function<void()> onDeinitialized) {
     Shared& s = *shared_;
     const std::uint64_t session = ++s.session;
-    ++s.connection;
+    s.NextConnection();
     s.scanning = false;
     s.subscribed = false;
     s.onError = nullptr;
@@ -158,7 +171,8 @@ void BluezCentral::ConnectToPeripheral(const std::string& address, AddressCallba
                                        CharacteristicCallback onCharacteristic,
                                        AddressCallback onDisconnected) {
     Shared& s = *shared_;
-    const std::uint64_t connection = ++s.connection;
+    s.NextConnection();
+    const std::uint64_t connection = s.connection;
     s.address = address;
     s.subscribed = false;
     const std::uint64_t session = s.session;
@@ -200,7 +214,7 @@ void BluezCentral::DisconnectPeripheral(const std::string& address,
     Shared& s = *shared_;
     if (SameUuid(s.address, address)) {
         // What the closed connection still had on its way is dropped.
-        ++s.connection;
+        s.NextConnection();
         s.subscribed = false;
     }
     const std::uint64_t session = s.session;
@@ -252,18 +266,39 @@ void BluezCentral::WriteCharacteristic(const std::string& address, const std::st
     const auto count = static_cast<std::size_t>(
         std::clamp<long long>(length, 0, static_cast<long long>(data.size())));
     Bytes packet(data.begin(), data.begin() + static_cast<std::ptrdiff_t>(count));
-    const Shared& s = *shared_;
+    Shared& s = *shared_;
     const std::uint64_t session = s.session;
     const std::uint64_t connection = s.connection;
-    OnBus([this, session, connection, address, service, characteristic, withResponse,
-           packet = std::move(packet), done = std::move(onWritten)](BluezClient& client) mutable {
-        client.Write(address, service, characteristic, std::move(packet), withResponse,
-                     [this, session, connection, characteristic, done] {
-                         ToMain([session, connection, characteristic, done](Shared& s) {
-                             if (s.session == session && s.connection == connection && done)
-                                 done(characteristic);
-                         });
-                     });
+    // Runs on the bus thread, or on this one for a write that took the short way.
+    std::function<void()> written = [this, session, connection, characteristic,
+                                     done = std::move(onWritten)] {
+        ToMain([session, connection, characteristic, done](Shared& s) {
+            if (s.session == session && s.connection == connection && done) done(characteristic);
+        });
+    };
+    // Without response, on a lane the bus thread opened for this connection, the write starts
+    // here: no hand-over to the bus thread and its wake-up. A lane that refuses (as it does every
+    // write with a response) counts the write as owed, so the ones after it wait until the bus
+    // thread has it.
+    std::shared_ptr<WriteLane> owed;
+    if (SameUuid(s.address, address)) {
+        const auto lane = s.lanes.find({service, characteristic});
+        if (lane != s.lanes.end()) {
+            if (lane->second->TryWrite(packet, withResponse, written)) return;
+            owed = lane->second;
+        }
+    }
+    OnBus([this, session, connection, address, service, characteristic, withResponse, owed,
+           packet = std::move(packet), written = std::move(written)](BluezClient& client) mutable {
+        const auto lane = client.Write(address, service, characteristic, std::move(packet),
+                                       withResponse, written);
+        // Only once the write is in the client's queue, so that none after it can pass it.
+        if (owed) owed->Took();
+        if (!lane) return;
+        ToMain([session, connection, service, characteristic, lane](Shared& s) {
+            if (s.session == session && s.connection == connection)
+                s.lanes[{service, characteristic}] = lane;
+        });
     });
 }
 

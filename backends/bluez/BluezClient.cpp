@@ -43,12 +43,13 @@ void Warn(const std::string& text) {
 
 BluezClient::BluezClient(sdbus::IConnection* bus, std::string adapterName,
                          std::function<void(bool)> onPowered, Failure onError,
-                         std::function<void(int fd, Done ready)> whenWritable)
+                         std::function<void(int fd, Done ready)> whenWritable, Done wake)
     : bus_(bus),
       adapterName_(std::move(adapterName)),
       onPowered_(std::move(onPowered)),
       onError_(std::move(onError)),
-      whenWritable_(std::move(whenWritable)) {
+      whenWritable_(std::move(whenWritable)),
+      wake_(std::move(wake)) {
     Load();
 }
 
@@ -454,7 +455,7 @@ void BluezClient::Drop() {
 void BluezClient::CloseLink() {
     if (!link_) return;
     for (auto& [path, channel] : link_->writes)
-        if (channel.fd >= 0) ::close(channel.fd);
+        if (channel.lane) channel.lane->CloseSocket();
     link_.reset();
 }
 
@@ -517,17 +518,23 @@ void BluezClient::Unsubscribe(const std::string& address) {
 
 // --------------------------------------------------------------------------- Writes
 
-void BluezClient::Write(const std::string& address, const std::string& service,
-                        const std::string& characteristic, Bytes data, bool withResponse,
-                        Done written) {
+std::shared_ptr<WriteLane> BluezClient::Write(const std::string& address,
+                                              const std::string& service,
+                                              const std::string& characteristic, Bytes data,
+                                              bool withResponse, Done written) {
     const auto path = Linked(address)
                           ? objects_.Characteristic(link_->path, service, characteristic)
                           : std::nullopt;
     if (!path) {
         onError_(kWriteFailed);
-        return;
+        return nullptr;
     }
+    const std::uint64_t id = link_->id;
+    auto& lane = link_->writes[*path].lane;
+    if (!lane) lane = std::make_shared<WriteLane>(kMostWritesInFlight);
+    std::shared_ptr<WriteLane> shared = lane;
     Send(*path, {std::move(data), withResponse, std::move(written)});
+    return link_ && link_->id == id ? shared : nullptr;
 }
 
 bool BluezClient::CanAcquire(const std::string& path) const {
@@ -545,6 +552,45 @@ void BluezClient::Send(const std::string& path, PendingWrite write) {
 }
 
 void BluezClient::Flush(const std::string& path) {
+    if (!link_) return;
+    const std::uint64_t id = link_->id;
+    FlushQueue(path);
+    if (link_ && link_->id == id) UpdateLane(path);
+}
+
+void BluezClient::UpdateLane(const std::string& path) {
+    using State = WriteChannel::State;
+    WriteChannel& channel = link_->writes[path];
+    if (!channel.lane) return;
+    const bool settled =
+        channel.state == State::Acquired || (channel.state == State::Unavailable && bus_);
+    if (!settled || !channel.waiting.empty() || channel.blocked) {
+        channel.lane->Close();
+        return;
+    }
+    if (channel.state == State::Acquired || channel.lane->HasCall()) {
+        channel.lane->Open();
+        return;
+    }
+    sdbus::IProxy* proxy = &Proxy(path);
+    sdbus::IConnection* bus = bus_;
+    std::weak_ptr<WriteLane> weak = channel.lane;
+    channel.lane->SetCall(
+        [this, bus, proxy, weak, id = link_->id, path](const Bytes& data, const Done& written) {
+            const auto lane = weak.lock();
+            if (!lane) return false;
+            const auto before = bus->getEventLoopPollData();
+            if (!CallWriteValue(*proxy, id, path, lane, data, false, written)) return false;
+            // The loop may be waiting without a deadline, or without wanting to write, that this
+            // call now needs.
+            const auto after = bus->getEventLoopPollData();
+            if (after.timeout_usec < before.timeout_usec || after.events != before.events) wake_();
+            return true;
+        });
+    channel.lane->Open();
+}
+
+void BluezClient::FlushQueue(const std::string& path) {
     using State = WriteChannel::State;
     while (link_) {
         WriteChannel& channel = link_->writes[path];
@@ -557,7 +603,7 @@ void BluezClient::Flush(const std::string& path) {
             channel.state = State::Unavailable;
         }
         // The bus refuses a connection too many calls awaiting replies (128 by default).
-        if (channel.state != State::Acquired && channel.inFlight >= kMostWritesInFlight) return;
+        if (channel.state != State::Acquired && channel.lane && channel.lane->Full()) return;
         const std::uint64_t id = link_->id;
         PendingWrite next = std::move(channel.waiting.front());
         channel.waiting.pop_front();
@@ -565,7 +611,7 @@ void BluezClient::Flush(const std::string& path) {
             WriteChannel& full = link_->writes[path];
             full.waiting.push_front(std::move(next));
             full.blocked = true;
-            whenWritable_(full.fd, [this, id, path] {
+            whenWritable_(full.lane->SocketFd(), [this, id, path] {
                 if (!link_ || link_->id != id) return;
                 link_->writes[path].blocked = false;
                 Flush(path);
@@ -591,8 +637,8 @@ void BluezClient::Acquire(const std::string& path) {
             if (error || !fd.isValid()) {
                 c.state = State::Unavailable;
             } else {
-                c.fd = fd.release();
-                c.mtu = mtu;
+                if (!c.lane) c.lane = std::make_shared<WriteLane>(kMostWritesInFlight);
+                c.lane->SetSocket(fd.release(), mtu);
                 c.state = State::Acquired;
             }
             Flush(path);
@@ -602,20 +648,18 @@ void BluezClient::Acquire(const std::string& path) {
 bool BluezClient::Transmit(const std::string& path, PendingWrite& write) {
     WriteChannel& channel = link_->writes[path];
     if (channel.state != WriteChannel::State::Acquired || write.withResponse ||
-        (channel.mtu > 0 && write.data.size() > channel.mtu)) {
+        !channel.lane->Fits(write.data.size())) {
         WriteValue(path, std::move(write));
         return true;
     }
-    const ssize_t sent =
-        ::send(channel.fd, write.data.data(), write.data.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
-    if (sent == static_cast<ssize_t>(write.data.size())) {
+    const long sent = channel.lane->Send(write.data);
+    if (sent == static_cast<long>(write.data.size())) {
         if (write.written) write.written();
         return true;
     }
     if (sent < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return false;
     Warn(std::string("the write socket failed (") + std::strerror(errno) + ")");
-    ::close(channel.fd);
-    channel.fd = -1;
+    channel.lane->CloseSocket();
     // Acquired again for the next write; BlueZ hands out a new socket while the link is up.
     channel.state = WriteChannel::State::Unknown;
     onError_(kWriteFailed);
@@ -623,26 +667,42 @@ bool BluezClient::Transmit(const std::string& path, PendingWrite& write) {
 }
 
 void BluezClient::WriteValue(const std::string& path, PendingWrite write) {
-    ++link_->writes[path].inFlight;
+    auto& lane = link_->writes[path].lane;
+    if (!lane) lane = std::make_shared<WriteLane>(kMostWritesInFlight);
+    lane->BeginCall();
+    if (CallWriteValue(Proxy(path), link_->id, path, lane, write.data, write.withResponse,
+                       write.written))
+        return;
+    lane->EndCall();
+    Warn("a write could not be sent");
+    onError_(kWriteFailed);
+}
+
+bool BluezClient::CallWriteValue(sdbus::IProxy& proxy, std::uint64_t linkId,
+                                 const std::string& path, const std::shared_ptr<WriteLane>& lane,
+                                 const Bytes& data, bool withResponse, const Done& written) {
     const Properties options{
-        {"type", sdbus::Variant(std::string(write.withResponse ? "request" : "command"))}};
-    Proxy(path)
-        .callMethodAsync("WriteValue")
-        .onInterface(BluezObjects::kCharacteristic)
-        .withTimeout(kCallTimeout)
-        .withArguments(write.data, options)
-        .uponReplyInvoke([this, id = link_->id, path,
-                          written = std::move(write.written)](const sdbus::Error* error) {
-            if (error) {
-                Warn("a write failed (" + error->getMessage() + ")");
-                onError_(kWriteFailed);
-            } else if (written) {
-                written();
-            }
-            if (!link_ || link_->id != id) return;
-            --link_->writes[path].inFlight;
-            Flush(path);
-        });
+        {"type", sdbus::Variant(std::string(withResponse ? "request" : "command"))}};
+    try {
+        proxy.callMethodAsync("WriteValue")
+            .onInterface(BluezObjects::kCharacteristic)
+            .withTimeout(kCallTimeout)
+            .withArguments(data, options)
+            .uponReplyInvoke([this, linkId, path, lane, written](const sdbus::Error* error) {
+                lane->EndCall();
+                if (error) {
+                    Warn("a write failed (" + error->getMessage() + ")");
+                    onError_(kWriteFailed);
+                } else if (written) {
+                    written();
+                }
+                if (!link_ || link_->id != linkId) return;
+                Flush(path);
+            });
+    } catch (const sdbus::Error&) {
+        return false;
+    }
+    return true;
 }
 
 // --------------------------------------------------------------------------- The switch

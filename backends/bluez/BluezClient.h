@@ -12,6 +12,7 @@
 #include <sdbus-c++/sdbus-c++.h>
 
 #include "backends/bluez/BluezObjects.h"
+#include "backends/bluez/WriteLane.h"
 #include "engine/Result.h"
 
 namespace backends {
@@ -44,10 +45,11 @@ class BluezClient {
 
     // `bus` may be null (no bus): the adapter then counts as absent. `onPowered` follows the
     // adapter's Powered; `onError` receives every failure text.
-    // `whenWritable(fd, ready)` runs `ready` once the socket can take another packet.
+    // `whenWritable(fd, ready)` runs `ready` once the socket can take another packet; `wake()`,
+    // safe from any thread, makes the bus loop look again at what it waits for.
     BluezClient(sdbus::IConnection* bus, std::string adapterName,
                 std::function<void(bool)> onPowered, Failure onError,
-                std::function<void(int fd, Done ready)> whenWritable);
+                std::function<void(int fd, Done ready)> whenWritable, Done wake);
     ~BluezClient();
     BluezClient(const BluezClient&) = delete;
     BluezClient& operator=(const BluezClient&) = delete;
@@ -64,8 +66,11 @@ class BluezClient {
     void Subscribe(const std::string& address, const std::string& service,
                    const std::string& characteristic, std::function<void(const Bytes&)> notify);
     void Unsubscribe(const std::string& address);
-    void Write(const std::string& address, const std::string& service,
-               const std::string& characteristic, Bytes data, bool withResponse, Done written);
+    // Returns the characteristic's lane, through which the app's thread may write without
+    // response itself once it opens; none when the write was refused.
+    std::shared_ptr<WriteLane> Write(const std::string& address, const std::string& service,
+                                     const std::string& characteristic, Bytes data,
+                                     bool withResponse, Done written);
     void SetPowered(bool on);
 
   private:
@@ -78,11 +83,11 @@ class BluezClient {
     struct WriteChannel {
         enum class State { Unknown, Acquiring, Acquired, Unavailable };
         State state = State::Unknown;
-        int fd = -1;
-        std::uint16_t mtu = 0;
-        int inFlight = 0;      // WriteValue calls awaiting their reply
         bool blocked = false;  // the socket is full; waiting until it drains
         std::deque<PendingWrite> waiting;
+        // Holds the acquired socket and counts the WriteValue calls awaiting their reply; lets
+        // the app's thread write itself while nothing waits here.
+        std::shared_ptr<WriteLane> lane;
     };
     struct Link {
         std::uint64_t id = 0;
@@ -116,10 +121,18 @@ class BluezClient {
     bool Linked(const std::string& address) const;
     void Send(const std::string& path, PendingWrite write);
     void Flush(const std::string& path);
+    void FlushQueue(const std::string& path);
+    // Opens the lane when writes may take the short way, else closes it.
+    void UpdateLane(const std::string& path);
     void Acquire(const std::string& path);
     // False when the socket is full: the write stays first in line.
     bool Transmit(const std::string& path, PendingWrite& write);
     void WriteValue(const std::string& path, PendingWrite write);
+    // Any thread: starts a WriteValue call, whose reply comes on the bus thread; false when it
+    // could not be started.
+    bool CallWriteValue(sdbus::IProxy& proxy, std::uint64_t linkId, const std::string& path,
+                        const std::shared_ptr<WriteLane>& lane, const Bytes& data,
+                        bool withResponse, const Done& written);
     bool CanAcquire(const std::string& path) const;
     sdbus::IProxy& Proxy(const std::string& path);
 
@@ -128,6 +141,7 @@ class BluezClient {
     std::function<void(bool)> onPowered_;
     Failure onError_;
     std::function<void(int, Done)> whenWritable_;
+    Done wake_;
     BluezObjects objects_;
     std::vector<sdbus::Slot> matches_;
     std::map<std::string, std::unique_ptr<sdbus::IProxy>> proxies_;

@@ -35,10 +35,12 @@ class BusLoop {
     // Loop thread only: `ready` runs once, on the loop thread, when `fd` can be written to
     // (or has failed).
     void WhenWritable(int fd, std::function<void()> ready);
+    // Safe from any thread: the loop looks again at what it waits for (a call another thread
+    // started on its connection may need an earlier deadline).
+    void Wake();
 
   private:
     void Run(Work onStart);
-    void Wake();
 
     std::mutex mutex_;
     std::vector<Work> pending_;
