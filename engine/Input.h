@@ -21,7 +21,9 @@ struct InputEvent {
         PointerCancel,
         Wheel,
         BackKey,
-        SidewaysKey,  // an arrow key: scrollDelta.x is -1 for left, +1 for right
+        SidewaysKey,   // an arrow key: scrollDelta.x is -1 for left, +1 for right
+        Hover,         // the mouse moved over the window with no button held
+        PointerLeave,  // the mouse left the window
     };
     // The pointer id of a cancel that ends every press.
     static constexpr int kEveryPointer = -1;
@@ -43,6 +45,8 @@ class Input {
     void PointerCancel(int id = 0) { Queue({InputEvent::Kind::PointerCancel, {}, {}, id}); }
     void CancelPointers() { PointerCancel(InputEvent::kEveryPointer); }
     void Wheel(Vector2 p, Vector2 delta) { Queue({InputEvent::Kind::Wheel, p, delta}); }
+    void Hover(Vector2 p) { Queue({InputEvent::Kind::Hover, p, {}}); }
+    void PointerLeave() { Queue({InputEvent::Kind::PointerLeave, {}, {}}); }
     void BackKey() { Queue({InputEvent::Kind::BackKey, {}, {}}); }
     // direction: -1 left, +1 right.
     void SidewaysKey(int direction) {
