@@ -50,7 +50,14 @@ constexpr float kLogoSlideHeight = 640;
 constexpr float kLogoAreaWidthOnNoScreen = 2 * kLogoRightHandPosition.x -
                                            (kPanelPosition.x + kPanelSize.x / 2) +
                                            kJoystickAnchorOffset.x + kJoystickSize.x / 2;
-constexpr Vector2 kActingBadgePosition{0, 180};
+// From the point a quarter of the screen's width in from its stick side, which moves half as
+// far as the stick when the screen widens: this puts the badge at the middle of the gap between
+// the panel's and the stick's inner edges, under the logo, on every screen width.
+constexpr Vector2 kActingBadgeAnchor{0.75f, 0.5f};
+constexpr Vector2 kActingBadgePosition{
+    (kPanelPosition.x + kPanelSize.x / 2 - kJoystickAnchorOffset.x - kJoystickSize.x / 2) / 2, 180};
+// Narrower than the gap on a 4:3 screen, its narrowest.
+constexpr Vector2 kActingBadgeSize{400, 90};
 // On the turbo button's upper right rim.
 constexpr Vector2 kTurboLampPosition{70, 70};
 constexpr Vector2 kToyStatusPosition{540, 480};
@@ -425,16 +432,19 @@ void BuildBuddyControlScene(engine::Engine& engine) {
     Slides(logo.gameObject(), {0, kLogoSlideHeight});
     controller.moonriseLogo = logo.gameObject().weak();
 
-    // In the free middle, outside the mirrored panels so that its words read either way round.
-    auto& acting = SceneKit::Image(canvas, "actingBadge", Sprite("BuddyControl_ActingBadge"),
-                                   kActingBadgePosition, {460, 100});
+    // In the free middle, mirrored with the layout; turned back so that its words read.
+    auto& acting = SceneKit::Image(reversible, "actingBadge", Sprite("BuddyControl_ActingBadge"),
+                                   kActingBadgePosition, kActingBadgeSize);
+    acting.gameObject().rectTransform().anchorMin = kActingBadgeAnchor;
+    acting.gameObject().rectTransform().anchorMax = kActingBadgeAnchor;
     acting.raycastTarget = false;
     auto& actingLabel =
-        SceneKit::Label(acting.gameObject(), "Label", "DRIVE_BADGE_ACTING", {40, 0}, {320, 80}, 40);
+        SceneKit::Label(acting.gameObject(), "Label", "DRIVE_BADGE_ACTING", {34, 0}, {280, 72}, 36);
     actingLabel.enableAutoSizing = true;
-    actingLabel.fontSizeMax = 40;
+    actingLabel.fontSizeMax = 36;
     acting.gameObject().SetActive(false);
     controller.actingBadge = acting.gameObject().weak();
+    controller.objectImagesThatDontReverse.push_back(controller.actingBadge);
 
     // Drawn over everything else, so nothing can be pressed until the panels are in.
     controller.DisableJoystick = Blocker(canvas, "DisableJoystick").weak();
