@@ -88,7 +88,7 @@ void Tooltip::Show() {
     // Beside the pointer, turned to the other side where the window's edge is too close, and
     // always wholly inside the window.
     const Vector2 outer = size + Vector2{2 * kRimWidth, 2 * kRimWidth};
-    const Vector2 pointer = e.input().pointerPosition() * (1.0f / scale);
+    const Vector2 pointer = e.input().hoverPosition() * (1.0f / scale);
     Vector2 corner{pointer.x + kOffset.x, pointer.y + kOffset.y};  // the rim's top left
     if (corner.x + outer.x > canvas.x) corner.x = pointer.x - kOffset.x - outer.x;
     if (corner.y - outer.y < 0) corner.y = pointer.y - kOffset.y + outer.y;

@@ -305,16 +305,19 @@ void BuildControls(engine::GameObject& panel, BuddyControlController& controller
     auto& back = SceneKit::Button(
         panel, "OnBackButtonClicked", Sprite("BuddyControl_BackButton"), {-860, 480}, {120, 100},
         Call(handle, [](BuddyControlController& c) { c.OnBackButtonClicked(); }));
+    SceneKit::AddTooltip(back.gameObject(), "TOOLTIP_BACK");
     controller.objectImagesThatDontReverse.push_back(back.gameObject().weak());
     auto& help = SceneKit::Button(
         panel, "OnHelpButtonClicked", Sprite("BuddyControl_HelpButton"), {860, 480}, {100, 100},
         Call(handle, [](BuddyControlController& c) { c.OnHelpButtonClicked(); }));
+    SceneKit::AddTooltip(help.gameObject(), "TOOLTIP_HELP");
     controller.objectImagesThatDontReverse.push_back(help.gameObject().weak());
     // Beside the help button: the top row's corner, away from the stick and the panel.
     auto& disconnect = SceneKit::Button(
         panel, "OnDisconnectBLEButtonClicked", Sprite("BuddyControl_DisconnectButton"), {730, 480},
         {100, 100},
         Call(handle, [](BuddyControlController& c) { c.OnDisconnectBLEButtonClicked(); }));
+    SceneKit::AddTooltip(disconnect.gameObject(), "TOOLTIP_DISCONNECT");
     controller.objectImagesThatDontReverse.push_back(disconnect.gameObject().weak());
     BuildToyStatus(panel, controller);
 

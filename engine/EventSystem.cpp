@@ -227,7 +227,7 @@ void EventSystem::Process(Input& input) {
                 OnWheel(event.position, event.scrollDelta);
                 break;
             case InputEvent::Kind::Hover:
-                input.positions_[0] = event.position;
+                input.hoverPosition_ = event.position;
                 HoverOver(&event.position);
                 break;
             case InputEvent::Kind::PointerLeave:

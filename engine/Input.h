@@ -67,6 +67,8 @@ class Input {
         const auto it = positions_.find(id);
         return it == positions_.end() ? Vector2{} : it->second;
     }
+    // Where the mouse was last seen moving with no button held (it moves no pointer).
+    Vector2 hoverPosition() const { return hoverPosition_; }
     // The lowest id of a pointer that is not held now and has nothing queued, for a second
     // finger next to those already down.
     int FreePointerId() const {
@@ -99,6 +101,7 @@ class Input {
     bool pointerUp_ = false;    // pointer 0 went up in this frame
     std::set<int> held_;        // the pointers held down
     std::map<int, Vector2> positions_;
+    Vector2 hoverPosition_;
 };
 
 }  // namespace engine

@@ -199,8 +199,11 @@ engine::GameObject& BuildInstructions(engine::GameObject& canvas, std::string ti
     auto& text = SceneKit::Label(popup, "Text", std::move(textKey), {270, -40}, {560, 520}, 44);
     text.enableAutoSizing = true;
     text.fontSizeMax = 44;
-    SceneKit::Button(popup, "OnCloseInstructionsButtonClicked", Sprite("BallGames_CloseButton"),
-                     {570, 330}, {120, 120}, std::move(onClose));
+    SceneKit::AddTooltip(
+        SceneKit::Button(popup, "OnCloseInstructionsButtonClicked", Sprite("BallGames_CloseButton"),
+                         {570, 330}, {120, 120}, std::move(onClose))
+            .gameObject(),
+        "TOOLTIP_CLOSE");
     return popup;
 }
 

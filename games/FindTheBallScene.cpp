@@ -80,9 +80,12 @@ void BuildFindTheBallScene(engine::Engine& engine) {
     instructions.SetActive(false);
     controller.instructionsPopup = instructions.weak();
     // Over the popup's shade: the way back is open in every phase.
-    SceneKit::Button(canvas, "OnBackButtonClicked", Parts::Sprite("BallGames_BackButton"),
-                     {-640, 470}, {140, 120},
-                     Call(handle, [](FindTheBallController& c) { c.OnBackButtonClicked(); }));
+    SceneKit::AddTooltip(
+        SceneKit::Button(canvas, "OnBackButtonClicked", Parts::Sprite("BallGames_BackButton"),
+                         {-640, 470}, {140, 120},
+                         Call(handle, [](FindTheBallController& c) { c.OnBackButtonClicked(); }))
+            .gameObject(),
+        "TOOLTIP_BACK");
 }
 
 }  // namespace kelvan

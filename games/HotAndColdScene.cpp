@@ -184,9 +184,12 @@ void BuildHotAndColdScene(engine::Engine& engine) {
     instructions.SetActive(false);
     controller.instructionsPopup = instructions.weak();
     // Over the popup's shade: the way back is open in every phase.
-    SceneKit::Button(canvas, "OnBackButtonClicked", Parts::Sprite("BallGames_BackButton"),
-                     kBackButtonPosition, {140, 120},
-                     Call(handle, [](HotAndColdController& c) { c.OnBackButtonClicked(); }));
+    SceneKit::AddTooltip(
+        SceneKit::Button(canvas, "OnBackButtonClicked", Parts::Sprite("BallGames_BackButton"),
+                         kBackButtonPosition, {140, 120},
+                         Call(handle, [](HotAndColdController& c) { c.OnBackButtonClicked(); }))
+            .gameObject(),
+        "TOOLTIP_BACK");
 }
 
 }  // namespace kelvan

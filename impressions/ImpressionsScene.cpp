@@ -217,9 +217,12 @@ void BuildImpressionsScene(engine::Engine& engine) {
 
     auto& canvas = SceneKit::Canvas(engine, "ImpressionsCanvas");
     SceneKit::Panel(canvas, "Background", "Sprites/MainMenu/MainMenuBackground");
-    SceneKit::Button(canvas, "OnBackButtonClicked", "Sprites/PlayMenu/PlayMenu_BackButton",
-                     {-860, 470}, {140, 120},
-                     Call(handle, [](Controller& c) { c.OnBackButtonClicked(); }));
+    SceneKit::AddTooltip(
+        SceneKit::Button(canvas, "OnBackButtonClicked", "Sprites/PlayMenu/PlayMenu_BackButton",
+                         {-860, 470}, {140, 120},
+                         Call(handle, [](Controller& c) { c.OnBackButtonClicked(); }))
+            .gameObject(),
+        "TOOLTIP_BACK");
     BuildClock(canvas, controller);
     controller.gameScoreText = WeakText(
         ScorePlate(canvas, "gameScorePanel", "IMPRESSIONS_STREAK", {470, 450}, "gameScoreText"));

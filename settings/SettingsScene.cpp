@@ -203,9 +203,12 @@ void BuildSettingsScene(engine::Engine& engine) {
     BuildHelpWindow(canvas, controller);
     BuildLegalWindows(canvas, controller);
     BuildMakerSiteWindow(canvas, controller, handle);
-    SceneKit::Button(canvas, "OnBackButtonClicked", "Sprites/PlayMenu/PlayMenu_BackButton",
-                     {-860, 470}, {140, 120},
-                     Call(handle, [](SettingsSceneController& s) { s.OnBackButtonClicked(); }));
+    SceneKit::AddTooltip(
+        SceneKit::Button(canvas, "OnBackButtonClicked", "Sprites/PlayMenu/PlayMenu_BackButton",
+                         {-860, 470}, {140, 120},
+                         Call(handle, [](SettingsSceneController& s) { s.OnBackButtonClicked(); }))
+            .gameObject(),
+        "TOOLTIP_BACK");
     // The language menu goes over everything else.
     if (engine::GameObject* menu = controller.languagesMenu.get()) menu->SetAsLastSibling();
 }

@@ -153,10 +153,13 @@ void BuildStatusPanel(engine::GameObject& canvas) {
         plate, "OnExitGuardModeButtonPressed", Sprite("PillButton"), {-70, -350}, {300, 100},
         Call(handle, [](ToyStatPanelController& p) { p.OnExitGuardModeButtonPressed(); }));
     SceneKit::Label(exit.gameObject(), "Label", "UNDERHOOD_GUARD_STOP", {0, 4}, {260, 70}, 36);
-    SceneKit::Button(plate, "OnRequestButtonStateButtonPressed", Sprite("RefreshButton"),
-                     {170, -350}, {100, 100}, Call(handle, [](ToyStatPanelController& p) {
-                         p.OnRequestButtonStateButtonPressed();
-                     }));
+    SceneKit::AddTooltip(
+        SceneKit::Button(
+            plate, "OnRequestButtonStateButtonPressed", Sprite("RefreshButton"), {170, -350},
+            {100, 100},
+            Call(handle, [](ToyStatPanelController& p) { p.OnRequestButtonStateButtonPressed(); }))
+            .gameObject(),
+        "TOOLTIP_REFRESH_BUTTONS");
 }
 
 void BuildBatteryPanel(engine::GameObject& canvas, UnderTheHoodController& controller) {
@@ -300,10 +303,16 @@ void BuildUnderTheHoodScene(engine::Engine& engine) {
     auto& top = engine.CreateObject("topBar", &canvas);
     top.rectTransform().Stretch();
     Slides(top, {0, 300});
-    SceneKit::Button(top, "OnBackButtonClicked", Sprite("BackButton"), {-860, 480}, {140, 120},
-                     Call(handle, [](UnderTheHoodController& c) { c.OnBackButtonClicked(); }));
-    SceneKit::Button(top, "OnHelpButtonClicked", Sprite("HelpButton"), {860, 480}, {120, 120},
-                     Call(handle, [](UnderTheHoodController& c) { c.OnHelpButtonClicked(); }));
+    SceneKit::AddTooltip(
+        SceneKit::Button(top, "OnBackButtonClicked", Sprite("BackButton"), {-860, 480}, {140, 120},
+                         Call(handle, [](UnderTheHoodController& c) { c.OnBackButtonClicked(); }))
+            .gameObject(),
+        "TOOLTIP_BACK");
+    SceneKit::AddTooltip(
+        SceneKit::Button(top, "OnHelpButtonClicked", Sprite("HelpButton"), {860, 480}, {120, 120},
+                         Call(handle, [](UnderTheHoodController& c) { c.OnHelpButtonClicked(); }))
+            .gameObject(),
+        "TOOLTIP_HELP");
     SceneKit::Label(top, "Title", "UNDERHOOD_TITLE", {0, 475}, {900, 100}, 72);
 
     BuildStatusPanel(canvas);
