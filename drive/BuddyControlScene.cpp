@@ -7,6 +7,7 @@
 
 #include "app/Constants.h"
 #include "app/Loader.h"
+#include "app/PopupLayout.h"
 #include "app/SceneKit.h"
 #include "drive/BuddyControlAspectRatioCompensation.h"
 #include "drive/BuddyControlController.h"
@@ -376,9 +377,10 @@ void BuildInstructions(engine::GameObject& canvas, BuddyControlController& contr
     instructions.AddComponent<engine::Image>().color = kShade;
     Picture(instructions, "Window", Sprite("BuddyControl_InstructionsPanel"), {0, 0}, {1280, 820});
     SceneKit::Label(instructions, "Head", "DRIVE_INSTRUCTIONS_HEAD", {0, 300}, {1100, 110}, 64);
-    SceneKit::Label(instructions, "Text", "DRIVE_INSTRUCTIONS_TEXT", {120, 40}, {860, 360}, 42);
-    auto& keys = SceneKit::Label(instructions, "KeysHint", "DRIVE_INSTRUCTIONS_KEYS", {0, -185},
-                                 {1100, 90}, 32);
+    PopupKit::ReadableFace(SceneKit::Label(instructions, "Text", "DRIVE_INSTRUCTIONS_TEXT",
+                                           {120, 40}, {860, 360}, 42));
+    auto& keys = PopupKit::ReadableFace(SceneKit::Label(
+        instructions, "KeysHint", "DRIVE_INSTRUCTIONS_KEYS", {0, -185}, {1100, 90}, 32));
     keys.gameObject().SetActive(false);
     Picture(instructions, "Hint", Sprite("BuddyControl_Hands"), {-440, 40}, {260, 190});
     auto& close = SceneKit::Button(

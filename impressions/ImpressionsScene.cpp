@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/Loader.h"
+#include "app/PopupLayout.h"
 #include "app/SceneKit.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
@@ -195,8 +196,8 @@ void BuildInstructions(engine::GameObject& canvas, Controller& controller, Handl
     SceneKit::Label(instructions, "Head", "IMPRESSIONS_INSTRUCTIONS_HEAD", {0, 250}, {1100, 120},
                     72);
     Picture(instructions, "Hint", Sprite("Impressions_Kelvane_Thinking"), {-400, -10}, {300, 300});
-    SceneKit::Label(instructions, "Text", "IMPRESSIONS_INSTRUCTIONS_TEXT", {140, -10}, {760, 330},
-                    44);
+    PopupKit::ReadableFace(SceneKit::Label(instructions, "Text", "IMPRESSIONS_INSTRUCTIONS_TEXT",
+                                           {140, -10}, {760, 330}, 44));
     auto& close = SceneKit::Button(
         instructions, "OnCloseInstructionsButtonClicked", "Sprites/UI/PopupButton", {0, -270},
         {440, 120}, Call(handle, [](Controller& c) { c.OnCloseInstructionsButtonClicked(); }));

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/Loader.h"
+#include "app/PopupLayout.h"
 #include "app/SceneKit.h"
 #include "drive/DirectionController.h"
 #include "drive/GuardModeButtonController.h"
@@ -274,7 +275,8 @@ void BuildInstructions(engine::GameObject& canvas, UnderTheHoodController& contr
     instructions.AddComponent<engine::Image>().color = kShade;
     Picture(instructions, "Window", Sprite("InstructionsPanel"), {0, 0}, {1280, 820});
     SceneKit::Label(instructions, "Head", "UNDERHOOD_INSTRUCTIONS_HEAD", {0, 300}, {1100, 110}, 64);
-    SceneKit::Label(instructions, "Text", "UNDERHOOD_INSTRUCTIONS_TEXT", {120, 30}, {860, 380}, 40);
+    PopupKit::ReadableFace(SceneKit::Label(instructions, "Text", "UNDERHOOD_INSTRUCTIONS_TEXT",
+                                           {120, 30}, {860, 380}, 40));
     Picture(instructions, "Hint", Sprite("OilCan"), {-440, 40}, {220, 220});
     auto& close = SceneKit::Button(
         instructions, "OnCloseInstructionsButtonClicked", Sprite("CloseButton"), {0, -300},
