@@ -9,6 +9,7 @@
 #include "app/Loader.h"
 #include "app/PopupLayout.h"
 #include "app/SceneKit.h"
+#include "app/ToyStatusIcons.h"
 #include "drive/BuddyControlAspectRatioCompensation.h"
 #include "drive/BuddyControlController.h"
 #include "drive/BuddyControlJoystickTrailControllers.h"
@@ -20,8 +21,6 @@
 #include "engine/ui/LightningPath.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
-#include "toylink/BatteryLevelController_TopLine.h"
-#include "toylink/BluetoothStatusController.h"
 #include "ui/SlideIntoPosition.h"
 
 namespace kelvan {
@@ -78,11 +77,6 @@ constexpr Vector2 kHandsLabelSize{300, 40};
 
 std::string Sprite(const std::string& name) {
     return std::string(BuddyControlController::SPRITE_FOLDER) + name;
-}
-
-// The status screen's battery and link pictures.
-std::string StatusSprite(const std::string& name) {
-    return "Sprites/UnderTheHood/UnderTheHood_" + name;
 }
 
 template <typename F>
@@ -278,30 +272,6 @@ void BuildPanels(engine::GameObject& panel, BuddyControlController& controller, 
     }
 }
 
-// The toy's battery and connection, drawn as on the status screen, left of the top corner's
-// buttons: how much drive is left and whether the toy still hears.
-void BuildToyStatus(engine::GameObject& panel, BuddyControlController& controller) {
-    auto& status = panel.engine().CreateObject("toyStatus", &panel);
-    status.rectTransform().anchoredPosition = kToyStatusPosition;
-    status.rectTransform().sizeDelta = {240, 100};
-    auto& battery = SceneKit::Image(status, "driveBatteryIcon", StatusSprite("Battery_00"),
-                                    {-50, 0}, {120, 60});
-    battery.raycastTarget = false;
-    auto& level = battery.gameObject().AddComponent<BatteryLevelController_TopLine>();
-    for (int i = 0; i < BatteryLevelController_TopLine::NUM_BATTERY_LEVELS; ++i) {
-        const std::string index = (i < 10 ? "0" : "") + std::to_string(i);
-        level.batteryImages.push_back(StatusSprite("Battery_" + index));
-    }
-    auto& linkOn =
-        SceneKit::Image(status, "driveLinkOn", StatusSprite("Link_On"), {70, 0}, {80, 80});
-    auto& linkOff =
-        SceneKit::Image(status, "driveLinkOff", StatusSprite("Link_Off"), {70, 0}, {80, 80});
-    linkOn.raycastTarget = linkOff.raycastTarget = false;
-    status.AddComponent<BluetoothStatusController>().SetIndicators(&linkOn.gameObject(),
-                                                                   &linkOff.gameObject());
-    controller.objectImagesThatDontReverse.push_back(status.weak());
-}
-
 void BuildControls(engine::GameObject& panel, BuddyControlController& controller, Handle handle) {
     auto& back = SceneKit::Button(
         panel, "OnBackButtonClicked", Sprite("BuddyControl_BackButton"), {-860, 480}, {120, 100},
@@ -320,7 +290,9 @@ void BuildControls(engine::GameObject& panel, BuddyControlController& controller
         Call(handle, [](BuddyControlController& c) { c.OnDisconnectBLEButtonClicked(); }));
     SceneKit::AddTooltip(disconnect.gameObject(), "TOOLTIP_DISCONNECT");
     controller.objectImagesThatDontReverse.push_back(disconnect.gameObject().weak());
-    BuildToyStatus(panel, controller);
+    // Left of the top corner's buttons.
+    controller.objectImagesThatDontReverse.push_back(
+        ToyStatusIcons(panel, "drive", kToyStatusPosition).weak());
 
     auto& turbo = SceneKit::Button(
         panel, "turboButton", Sprite("BuddyControl_TurboButton"), {120, -330}, {200, 200},

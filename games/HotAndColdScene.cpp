@@ -6,6 +6,7 @@
 #include "app/BallGamesDebug.h"
 #include "app/Loader.h"
 #include "app/SceneKit.h"
+#include "app/ToyStatusIcons.h"
 #include "engine/Engine.h"
 #include "engine/WeakObject.h"
 #include "engine/ui/Button.h"
@@ -177,6 +178,8 @@ void BuildHotAndColdScene(engine::Engine& engine) {
     if (BallGamesDebug::IsOn(engine))
         Parts::BuildDebugPanel(canvas, engine::Weak<FindTheBallController>(&controller, handle));
 
+    // Across from the way back: the toy's battery and whether it still hears.
+    ToyStatusIcons(canvas, "game", Parts::TOY_STATUS_POSITION);
     auto& instructions = Parts::BuildInstructions(
         canvas, "HOT_AND_COLD_TITLE", "HOT_AND_COLD_INSTRUCTIONS",
         "BallGames_InstructionsPicture_HotAndCold",

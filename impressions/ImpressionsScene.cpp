@@ -6,6 +6,7 @@
 #include "app/Loader.h"
 #include "app/PopupLayout.h"
 #include "app/SceneKit.h"
+#include "app/ToyStatusIcons.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/RectTransform.h"
@@ -225,6 +226,8 @@ void BuildImpressionsScene(engine::Engine& engine) {
             .gameObject(),
         "TOOLTIP_BACK");
     BuildClock(canvas, controller);
+    // Between the way back and the clock: the toy's battery and whether it still hears.
+    ToyStatusIcons(canvas, "game", {-560, 450});
     controller.gameScoreText = WeakText(
         ScorePlate(canvas, "gameScorePanel", "IMPRESSIONS_STREAK", {470, 450}, "gameScoreText"));
     controller.highScoreText = WeakText(
