@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app/Loader.h"
+#include "app/PopupLayout.h"
 #include "app/SceneKit.h"
 #include "engine/Engine.h"
 #include "engine/WeakObject.h"
@@ -178,7 +179,8 @@ void BuildMakerSiteWindow(engine::GameObject& canvas, SettingsSceneController& c
                        .gameObject();
     window.AddComponent<SettingsParentalGateController>();
     FittedLabel(window, "Heading", "SETTINGS_MAKER_HEAD", {0, 280}, {1100, 110}, 64);
-    FittedLabel(window, "Text", "SETTINGS_MAKER_TEXT", {0, 50}, {1100, 280}, 44);
+    PopupKit::ReadableFace(
+        FittedLabel(window, "Text", "SETTINGS_MAKER_TEXT", {0, 50}, {1100, 280}, 44));
     KeyButton(window, "OnCorvaxSiteCloseButtonClicked", "BUTTON_CLOSE", {-290, -250}, {520, 120},
               Call(h, [](SettingsSceneController& s) { s.OnCorvaxSiteCloseButtonClicked(); }));
     KeyButton(window, "GotoCorvaxWebsite", "SETTINGS_MAKER_BUTTON", {290, -250}, {520, 120},

@@ -52,5 +52,40 @@ TEST(InstructionsFace, EveryInstructionsBodyIsInThePlainFace) {
     }
 }
 
+// Any text of a sentence or more that a player or a parent meets is body copy, set in the plain
+// face; the display face's capitals are for headings, buttons and short labels.
+TEST(InstructionsFace, EveryLongTextOfThePlayersScenesIsInThePlainFace) {
+    testsupport::TempFolder data;
+    std::ostringstream trace;
+    kelvan::AppOptions options;
+    options.headless = true;
+    options.dataDir = data.Path().string();
+    kelvan::AppSession app(options, trace);
+    engine::Engine& engine = app.engine();
+    engine.StepFrames(2);
+    constexpr std::size_t kSentence = 90;
+    int long_texts = 0;
+    for (const std::string_view scene :
+         {names::SplashScene, names::MainMenuScene, names::PlayMenuScene, names::BuddyControlScene,
+          names::UnderTheHoodScene, names::SettingsScene, names::PhotoboothScene,
+          names::FindTheBallScene, names::HotAndColdScene, names::ImpressionsScene,
+          names::PairingScene}) {
+        ASSERT_TRUE(engine.LoadScene(scene)) << scene;
+        engine.StepSeconds(1);
+        const auto* words = kelvan::LocalizationManager::Instance();
+        ASSERT_NE(words, nullptr);
+        for (const engine::Text* text : engine.FindObjectsOfType<engine::Text>(true)) {
+            // A label not shown yet still holds its key.
+            const std::string shown = words->GetLocalizedText(text->text);
+            if (shown.size() < kSentence || shown.find(' ') == std::string::npos) continue;
+            ++long_texts;
+            EXPECT_EQ(text->font, kelvan::LocalizationManager::PLAIN_TEXT_FONT)
+                << scene << ": " << text->gameObject().Path() << " \"" << shown.substr(0, 40)
+                << "…\"";
+        }
+    }
+    EXPECT_GT(long_texts, 10);
+}
+
 }  // namespace
 }  // namespace e2e
