@@ -810,6 +810,20 @@ std::vector<ScreenState> MakeStates() {
 {"wait": 0.5})",
                       {"surfacePopup/Window", "understandButton", "understandTimeLeft"},
                       {"locationPermissionPopup"}});
+    // ---- A resting mouse reads what an icon-only button does, beside the pointer and inside
+    // the window at its corners.
+    states.push_back({"MainMenuTooltip",
+                      kMenuWithToy + R"(
+{"hover": "OnTutorialButtonClicked"}
+{"wait": 0.7})",
+                      {"Tooltip/Rim/Box/Label", "OnTutorialButtonClicked"},
+                      {}});
+    states.push_back({"DriveBackTooltip",
+                      kDrive + R"(
+{"hover": "OnBackButtonClicked"}
+{"wait": 0.7})",
+                      {"Tooltip/Rim/Box/Label", "OnBackButtonClicked"},
+                      {}});
     // ---- The acting badge keeps to the free middle in the left hand's layout too.
     states.push_back({"DriveActingLeftHand",
                       kDriveLeftHand + R"(
