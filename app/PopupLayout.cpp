@@ -89,11 +89,15 @@ engine::Image& Picture(engine::GameObject& parent, std::string sprite, const Pop
 
 engine::Text& Text(engine::GameObject& parent, std::string name, std::string key,
                    const PopupLayout& layout) {
-    auto& text = SceneKit::Label(parent, std::move(name), std::move(key), layout.textPosition,
-                                 layout.textSize, PopupLayout::kTextFontSize);
+    return ReadableFace(SceneKit::Label(parent, std::move(name), std::move(key),
+                                        layout.textPosition, layout.textSize,
+                                        PopupLayout::kTextFontSize));
+}
+
+engine::Text& ReadableFace(engine::Text& text) {
     text.font = std::string(LocalizationManager::PLAIN_TEXT_FONT);
     text.enableAutoSizing = true;
-    text.fontSizeMax = PopupLayout::kTextFontSize;
+    text.fontSizeMax = text.fontSize;
     if (auto* localize = text.gameObject().GetComponent<LocalizeRichText>())
         localize->keepFont = true;
     return text;

@@ -42,6 +42,9 @@ engine::Image& Picture(engine::GameObject& parent, std::string sprite, const Pop
 // The body text of a popup, in the plain readable face.
 engine::Text& Text(engine::GameObject& parent, std::string name, std::string key,
                    const PopupLayout& layout);
+// Puts a label laid out elsewhere (an instructions panel's) in the same plain face, shrinking
+// from its size to fit its box; returns it.
+engine::Text& ReadableFace(engine::Text& text);
 
 }  // namespace PopupKit
 

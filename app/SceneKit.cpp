@@ -1,5 +1,7 @@
 #include "app/SceneKit.h"
 
+#include "app/Tooltip.h"
+
 #include "engine/Canvas.h"
 #include "engine/Engine.h"
 #include "engine/ui/Button.h"
@@ -58,6 +60,10 @@ engine::Text& Label(engine::GameObject& parent, std::string name, std::string ke
     text.raycastTarget = false;
     object.AddComponent<LocalizeRichText>();
     return text;
+}
+
+void AddTooltip(engine::GameObject& control, std::string key) {
+    control.AddComponent<Tooltip>().key = std::move(key);
 }
 
 }  // namespace kelvan::SceneKit

@@ -36,6 +36,10 @@ engine::Button& Button(engine::GameObject& parent, std::string name, std::string
 engine::Text& Label(engine::GameObject& parent, std::string name, std::string key,
                     engine::Vector2 position, engine::Vector2 size, float fontSize = 48);
 
+// A short text in the current language shown beside a resting mouse, for a control that
+// shows only a picture.
+void AddTooltip(engine::GameObject& control, std::string key);
+
 }  // namespace SceneKit
 
 }  // namespace kelvan

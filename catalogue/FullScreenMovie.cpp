@@ -32,10 +32,16 @@ FullScreenMovie& FullScreenMovie::Show(engine::Engine& engine,
     image.raycastTarget = false;
     image.color = {0, 0, 0, 1};
     movie.picture_ = &image;
-    SceneKit::Button(canvas, "MovieCloseButton", "Sprites/Catalogue/Catalogue_BackButton",
-                     {-860, 470}, {140, 120}, [&movie] { movie.OnCloseButtonClicked(); });
-    SceneKit::Button(canvas, "MoviePauseButton", "Sprites/Catalogue/Catalogue_PlayBadge", {0, -460},
-                     {100, 100}, [&movie] { movie.OnPauseButtonClicked(); });
+    SceneKit::AddTooltip(
+        SceneKit::Button(canvas, "MovieCloseButton", "Sprites/Catalogue/Catalogue_BackButton",
+                         {-860, 470}, {140, 120}, [&movie] { movie.OnCloseButtonClicked(); })
+            .gameObject(),
+        "TOOLTIP_BACK");
+    SceneKit::AddTooltip(
+        SceneKit::Button(canvas, "MoviePauseButton", "Sprites/Catalogue/Catalogue_PlayBadge",
+                         {0, -460}, {100, 100}, [&movie] { movie.OnPauseButtonClicked(); })
+            .gameObject(),
+        "TOOLTIP_PAUSE");
     return movie;
 }
 

@@ -72,8 +72,12 @@ void BuildVideoCatalogueScene(engine::Engine& engine) {
         return thumbnail;
     };
 
-    SceneKit::Button(canvas, "BackButton", "Sprites/Catalogue/Catalogue_BackButton", {-860, 470},
-                     {140, 120}, [&controller] { controller.OnBackButtonClicked(); });
+    SceneKit::AddTooltip(
+        SceneKit::Button(canvas, "BackButton", "Sprites/Catalogue/Catalogue_BackButton",
+                         {-860, 470}, {140, 120},
+                         [&controller] { controller.OnBackButtonClicked(); })
+            .gameObject(),
+        "TOOLTIP_BACK");
     SceneKit::Label(canvas, "Title", "CATALOGUE_TITLE", {0, 480}, {900, 100}, 64);
 }
 

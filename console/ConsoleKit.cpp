@@ -49,8 +49,10 @@ engine::GameObject& Screen(engine::Engine& engine, const std::string& canvasName
         .rectTransform()
         .Stretch();
     Caption(canvas, "Title", titleKey, {0, 490}, {900, 80}, 60);
-    SceneKit::Button(canvas, "OnBackButtonClicked", Sprite("BackButton"), {-860, 480}, {140, 120},
-                     std::move(onBack));
+    SceneKit::AddTooltip(SceneKit::Button(canvas, "OnBackButtonClicked", Sprite("BackButton"),
+                                          {-860, 480}, {140, 120}, std::move(onBack))
+                             .gameObject(),
+                         "TOOLTIP_BACK");
     return canvas;
 }
 

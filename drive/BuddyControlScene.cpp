@@ -7,7 +7,9 @@
 
 #include "app/Constants.h"
 #include "app/Loader.h"
+#include "app/PopupLayout.h"
 #include "app/SceneKit.h"
+#include "app/ToyStatusIcons.h"
 #include "drive/BuddyControlAspectRatioCompensation.h"
 #include "drive/BuddyControlController.h"
 #include "drive/BuddyControlJoystickTrailControllers.h"
@@ -19,8 +21,6 @@
 #include "engine/ui/LightningPath.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
-#include "toylink/BatteryLevelController_TopLine.h"
-#include "toylink/BluetoothStatusController.h"
 #include "ui/SlideIntoPosition.h"
 
 namespace kelvan {
@@ -50,7 +50,14 @@ constexpr float kLogoSlideHeight = 640;
 constexpr float kLogoAreaWidthOnNoScreen = 2 * kLogoRightHandPosition.x -
                                            (kPanelPosition.x + kPanelSize.x / 2) +
                                            kJoystickAnchorOffset.x + kJoystickSize.x / 2;
-constexpr Vector2 kActingBadgePosition{0, 180};
+// From the point a quarter of the screen's width in from its stick side, which moves half as
+// far as the stick when the screen widens: this puts the badge at the middle of the gap between
+// the panel's and the stick's inner edges, under the logo, on every screen width.
+constexpr Vector2 kActingBadgeAnchor{0.75f, 0.5f};
+constexpr Vector2 kActingBadgePosition{
+    (kPanelPosition.x + kPanelSize.x / 2 - kJoystickAnchorOffset.x - kJoystickSize.x / 2) / 2, 180};
+// Narrower than the gap on a 4:3 screen, its narrowest.
+constexpr Vector2 kActingBadgeSize{400, 90};
 // On the turbo button's upper right rim.
 constexpr Vector2 kTurboLampPosition{70, 70};
 constexpr Vector2 kToyStatusPosition{540, 480};
@@ -70,11 +77,6 @@ constexpr Vector2 kHandsLabelSize{300, 40};
 
 std::string Sprite(const std::string& name) {
     return std::string(BuddyControlController::SPRITE_FOLDER) + name;
-}
-
-// The status screen's battery and link pictures.
-std::string StatusSprite(const std::string& name) {
-    return "Sprites/UnderTheHood/UnderTheHood_" + name;
 }
 
 template <typename F>
@@ -270,46 +272,27 @@ void BuildPanels(engine::GameObject& panel, BuddyControlController& controller, 
     }
 }
 
-// The toy's battery and connection, drawn as on the status screen, left of the top corner's
-// buttons: how much drive is left and whether the toy still hears.
-void BuildToyStatus(engine::GameObject& panel, BuddyControlController& controller) {
-    auto& status = panel.engine().CreateObject("toyStatus", &panel);
-    status.rectTransform().anchoredPosition = kToyStatusPosition;
-    status.rectTransform().sizeDelta = {240, 100};
-    auto& battery = SceneKit::Image(status, "driveBatteryIcon", StatusSprite("Battery_00"),
-                                    {-50, 0}, {120, 60});
-    battery.raycastTarget = false;
-    auto& level = battery.gameObject().AddComponent<BatteryLevelController_TopLine>();
-    for (int i = 0; i < BatteryLevelController_TopLine::NUM_BATTERY_LEVELS; ++i) {
-        const std::string index = (i < 10 ? "0" : "") + std::to_string(i);
-        level.batteryImages.push_back(StatusSprite("Battery_" + index));
-    }
-    auto& linkOn =
-        SceneKit::Image(status, "driveLinkOn", StatusSprite("Link_On"), {70, 0}, {80, 80});
-    auto& linkOff =
-        SceneKit::Image(status, "driveLinkOff", StatusSprite("Link_Off"), {70, 0}, {80, 80});
-    linkOn.raycastTarget = linkOff.raycastTarget = false;
-    status.AddComponent<BluetoothStatusController>().SetIndicators(&linkOn.gameObject(),
-                                                                   &linkOff.gameObject());
-    controller.objectImagesThatDontReverse.push_back(status.weak());
-}
-
 void BuildControls(engine::GameObject& panel, BuddyControlController& controller, Handle handle) {
     auto& back = SceneKit::Button(
         panel, "OnBackButtonClicked", Sprite("BuddyControl_BackButton"), {-860, 480}, {120, 100},
         Call(handle, [](BuddyControlController& c) { c.OnBackButtonClicked(); }));
+    SceneKit::AddTooltip(back.gameObject(), "TOOLTIP_BACK");
     controller.objectImagesThatDontReverse.push_back(back.gameObject().weak());
     auto& help = SceneKit::Button(
         panel, "OnHelpButtonClicked", Sprite("BuddyControl_HelpButton"), {860, 480}, {100, 100},
         Call(handle, [](BuddyControlController& c) { c.OnHelpButtonClicked(); }));
+    SceneKit::AddTooltip(help.gameObject(), "TOOLTIP_HELP");
     controller.objectImagesThatDontReverse.push_back(help.gameObject().weak());
     // Beside the help button: the top row's corner, away from the stick and the panel.
     auto& disconnect = SceneKit::Button(
         panel, "OnDisconnectBLEButtonClicked", Sprite("BuddyControl_DisconnectButton"), {730, 480},
         {100, 100},
         Call(handle, [](BuddyControlController& c) { c.OnDisconnectBLEButtonClicked(); }));
+    SceneKit::AddTooltip(disconnect.gameObject(), "TOOLTIP_DISCONNECT");
     controller.objectImagesThatDontReverse.push_back(disconnect.gameObject().weak());
-    BuildToyStatus(panel, controller);
+    // Left of the top corner's buttons.
+    controller.objectImagesThatDontReverse.push_back(
+        ToyStatusIcons(panel, "drive", kToyStatusPosition).weak());
 
     auto& turbo = SceneKit::Button(
         panel, "turboButton", Sprite("BuddyControl_TurboButton"), {120, -330}, {200, 200},
@@ -366,9 +349,10 @@ void BuildInstructions(engine::GameObject& canvas, BuddyControlController& contr
     instructions.AddComponent<engine::Image>().color = kShade;
     Picture(instructions, "Window", Sprite("BuddyControl_InstructionsPanel"), {0, 0}, {1280, 820});
     SceneKit::Label(instructions, "Head", "DRIVE_INSTRUCTIONS_HEAD", {0, 300}, {1100, 110}, 64);
-    SceneKit::Label(instructions, "Text", "DRIVE_INSTRUCTIONS_TEXT", {120, 40}, {860, 360}, 42);
-    auto& keys = SceneKit::Label(instructions, "KeysHint", "DRIVE_INSTRUCTIONS_KEYS", {0, -185},
-                                 {1100, 90}, 32);
+    PopupKit::ReadableFace(SceneKit::Label(instructions, "Text", "DRIVE_INSTRUCTIONS_TEXT",
+                                           {120, 40}, {860, 360}, 42));
+    auto& keys = PopupKit::ReadableFace(SceneKit::Label(
+        instructions, "KeysHint", "DRIVE_INSTRUCTIONS_KEYS", {0, -185}, {1100, 90}, 32));
     keys.gameObject().SetActive(false);
     Picture(instructions, "Hint", Sprite("BuddyControl_Hands"), {-440, 40}, {260, 190});
     auto& close = SceneKit::Button(
@@ -425,16 +409,19 @@ void BuildBuddyControlScene(engine::Engine& engine) {
     Slides(logo.gameObject(), {0, kLogoSlideHeight});
     controller.moonriseLogo = logo.gameObject().weak();
 
-    // In the free middle, outside the mirrored panels so that its words read either way round.
-    auto& acting = SceneKit::Image(canvas, "actingBadge", Sprite("BuddyControl_ActingBadge"),
-                                   kActingBadgePosition, {460, 100});
+    // In the free middle, mirrored with the layout; turned back so that its words read.
+    auto& acting = SceneKit::Image(reversible, "actingBadge", Sprite("BuddyControl_ActingBadge"),
+                                   kActingBadgePosition, kActingBadgeSize);
+    acting.gameObject().rectTransform().anchorMin = kActingBadgeAnchor;
+    acting.gameObject().rectTransform().anchorMax = kActingBadgeAnchor;
     acting.raycastTarget = false;
     auto& actingLabel =
-        SceneKit::Label(acting.gameObject(), "Label", "DRIVE_BADGE_ACTING", {40, 0}, {320, 80}, 40);
+        SceneKit::Label(acting.gameObject(), "Label", "DRIVE_BADGE_ACTING", {34, 0}, {280, 72}, 36);
     actingLabel.enableAutoSizing = true;
-    actingLabel.fontSizeMax = 40;
+    actingLabel.fontSizeMax = 36;
     acting.gameObject().SetActive(false);
     controller.actingBadge = acting.gameObject().weak();
+    controller.objectImagesThatDontReverse.push_back(controller.actingBadge);
 
     // Drawn over everything else, so nothing can be pressed until the panels are in.
     controller.DisableJoystick = Blocker(canvas, "DisableJoystick").weak();

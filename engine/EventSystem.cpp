@@ -180,7 +180,23 @@ void EventSystem::OnWheel(Vector2 p, Vector2 delta) {
     }
 }
 
+void EventSystem::HoverOver(const Vector2* p) {
+    GameObject* now = nullptr;
+    if (p)
+        if (Graphic* hit = Raycast(*p)) now = FindHandler<HoverHandler>(&hit->gameObject()).first;
+    GameObject* before = hovered_.get();
+    if (now == before) return;
+    PointerEventData e;
+    if (p) e.position = e.pressPosition = *p;
+    hovered_ = now ? now->weak() : Weak<GameObject>();
+    if (auto* h = HandlerOn<HoverHandler>(before)) h->OnPointerExit(e);
+    if (auto* h = HandlerOn<HoverHandler>(now)) h->OnPointerEnter(e);
+}
+
 void EventSystem::Process(Input& input) {
+    // An object switched off while hovered hears no exit; it hears an enter when it shows again.
+    if (GameObject* hovered = hovered_.get(); hovered && !hovered->activeInHierarchy())
+        hovered_ = {};
     for (const InputEvent& event : input.TakeQueued()) {
         switch (event.kind) {
             case InputEvent::Kind::PointerDown:
@@ -209,6 +225,13 @@ void EventSystem::Process(Input& input) {
                 break;
             case InputEvent::Kind::Wheel:
                 OnWheel(event.position, event.scrollDelta);
+                break;
+            case InputEvent::Kind::Hover:
+                input.hoverPosition_ = event.position;
+                HoverOver(&event.position);
+                break;
+            case InputEvent::Kind::PointerLeave:
+                HoverOver(nullptr);
                 break;
             case InputEvent::Kind::BackKey:
                 input.backKeyDown_ = true;

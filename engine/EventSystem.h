@@ -15,7 +15,8 @@ class Graphic;
 class Input;
 
 // Turns pointer input into interface events: finds the topmost raycast target under the
-// pointer and hands down, up, click, drag and scroll to the nearest handler above it. Each
+// pointer and hands down, up, click, drag, scroll and the mouse's hover to the nearest handler
+// above it. Each
 // pointer (finger) has its own press, so one finger can hold a control while another taps.
 class EventSystem {
   public:
@@ -57,10 +58,13 @@ class EventSystem {
     void CancelPresses(Input& input);
     void Cancel(Input& input, int id);
     void OnWheel(Vector2 p, Vector2 delta);
+    // Moves the hover to the handler under p (none: off every handler or off the window).
+    void HoverOver(const Vector2* p);
     static PointerEventData EventAt(int id, const Press& press, Vector2 p);
 
     Engine& engine_;
     std::map<int, Press> presses_;
+    Weak<GameObject> hovered_;  // the object whose hover handler the mouse is over
 };
 
 }  // namespace engine

@@ -21,7 +21,9 @@ struct InputEvent {
         PointerCancel,
         Wheel,
         BackKey,
-        SidewaysKey,  // an arrow key: scrollDelta.x is -1 for left, +1 for right
+        SidewaysKey,   // an arrow key: scrollDelta.x is -1 for left, +1 for right
+        Hover,         // the mouse moved over the window with no button held
+        PointerLeave,  // the mouse left the window
     };
     // The pointer id of a cancel that ends every press.
     static constexpr int kEveryPointer = -1;
@@ -43,6 +45,8 @@ class Input {
     void PointerCancel(int id = 0) { Queue({InputEvent::Kind::PointerCancel, {}, {}, id}); }
     void CancelPointers() { PointerCancel(InputEvent::kEveryPointer); }
     void Wheel(Vector2 p, Vector2 delta) { Queue({InputEvent::Kind::Wheel, p, delta}); }
+    void Hover(Vector2 p) { Queue({InputEvent::Kind::Hover, p, {}}); }
+    void PointerLeave() { Queue({InputEvent::Kind::PointerLeave, {}, {}}); }
     void BackKey() { Queue({InputEvent::Kind::BackKey, {}, {}}); }
     // direction: -1 left, +1 right.
     void SidewaysKey(int direction) {
@@ -63,6 +67,8 @@ class Input {
         const auto it = positions_.find(id);
         return it == positions_.end() ? Vector2{} : it->second;
     }
+    // Where the mouse was last seen moving with no button held (it moves no pointer).
+    Vector2 hoverPosition() const { return hoverPosition_; }
     // The lowest id of a pointer that is not held now and has nothing queued, for a second
     // finger next to those already down.
     int FreePointerId() const {
@@ -95,6 +101,7 @@ class Input {
     bool pointerUp_ = false;    // pointer 0 went up in this frame
     std::set<int> held_;        // the pointers held down
     std::map<int, Vector2> positions_;
+    Vector2 hoverPosition_;
 };
 
 }  // namespace engine

@@ -46,6 +46,15 @@ class DragHandler {
     virtual void OnEndDrag(const PointerEventData& event) = 0;
 };
 
+// The mouse came over the object (its graphic or a child's is the topmost under the pointer)
+// and left it again; never told for touches, which have no pointer between presses.
+class HoverHandler {
+  public:
+    virtual ~HoverHandler() = default;
+    virtual void OnPointerEnter(const PointerEventData& event) = 0;
+    virtual void OnPointerExit(const PointerEventData& event) = 0;
+};
+
 class ScrollHandler {
   public:
     virtual ~ScrollHandler() = default;

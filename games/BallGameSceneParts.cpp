@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "app/PopupLayout.h"
 #include "app/SceneKit.h"
 #include "engine/Engine.h"
 #include "engine/ui/Button.h"
@@ -196,11 +197,15 @@ engine::GameObject& BuildInstructions(engine::GameObject& canvas, std::string ti
     title.enableAutoSizing = true;
     title.fontSizeMax = 64;
     Picture(popup, "Picture", picture, {-320, -40}, {480, 370});
-    auto& text = SceneKit::Label(popup, "Text", std::move(textKey), {270, -40}, {560, 520}, 44);
+    auto& text = PopupKit::ReadableFace(
+        SceneKit::Label(popup, "Text", std::move(textKey), {270, -40}, {560, 520}, 44));
     text.enableAutoSizing = true;
     text.fontSizeMax = 44;
-    SceneKit::Button(popup, "OnCloseInstructionsButtonClicked", Sprite("BallGames_CloseButton"),
-                     {570, 330}, {120, 120}, std::move(onClose));
+    SceneKit::AddTooltip(
+        SceneKit::Button(popup, "OnCloseInstructionsButtonClicked", Sprite("BallGames_CloseButton"),
+                         {570, 330}, {120, 120}, std::move(onClose))
+            .gameObject(),
+        "TOOLTIP_CLOSE");
     return popup;
 }
 

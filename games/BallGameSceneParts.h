@@ -23,6 +23,8 @@ namespace BallGameSceneParts {
 inline constexpr const char* SPRITE_FOLDER = "Sprites/BallGames/";
 inline constexpr engine::Vector2 CENTER_POSITION{0, 10};
 inline constexpr engine::Vector2 CENTER_IMAGE_SIZE{880, 560};
+// Across the top from the back button, clear of the clock and the light columns.
+inline constexpr engine::Vector2 TOY_STATUS_POSITION{640, 470};
 inline constexpr engine::Vector2 BUTTON_POSITION{0, -425};
 inline constexpr float LIGHT_COLUMN_X = 790;
 inline constexpr float WIRE_X = 560;

@@ -6,6 +6,7 @@
 #include "app/BallGamesDebug.h"
 #include "app/Loader.h"
 #include "app/SceneKit.h"
+#include "app/ToyStatusIcons.h"
 #include "engine/Engine.h"
 #include "engine/WeakObject.h"
 #include "engine/ui/Button.h"
@@ -73,6 +74,8 @@ void BuildFindTheBallScene(engine::Engine& engine) {
 
     if (BallGamesDebug::IsOn(engine)) Parts::BuildDebugPanel(canvas, handle);
 
+    // Across from the way back: the toy's battery and whether it still hears.
+    ToyStatusIcons(canvas, "game", Parts::TOY_STATUS_POSITION);
     auto& instructions = Parts::BuildInstructions(
         canvas, "FTB_INSTRUCTIONS_HEAD", "FTB_INSTRUCTIONS_TEXT",
         "BallGames_InstructionsPicture_FindTheBall",
@@ -80,9 +83,12 @@ void BuildFindTheBallScene(engine::Engine& engine) {
     instructions.SetActive(false);
     controller.instructionsPopup = instructions.weak();
     // Over the popup's shade: the way back is open in every phase.
-    SceneKit::Button(canvas, "OnBackButtonClicked", Parts::Sprite("BallGames_BackButton"),
-                     {-640, 470}, {140, 120},
-                     Call(handle, [](FindTheBallController& c) { c.OnBackButtonClicked(); }));
+    SceneKit::AddTooltip(
+        SceneKit::Button(canvas, "OnBackButtonClicked", Parts::Sprite("BallGames_BackButton"),
+                         {-640, 470}, {140, 120},
+                         Call(handle, [](FindTheBallController& c) { c.OnBackButtonClicked(); }))
+            .gameObject(),
+        "TOOLTIP_BACK");
 }
 
 }  // namespace kelvan

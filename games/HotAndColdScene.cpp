@@ -6,6 +6,7 @@
 #include "app/BallGamesDebug.h"
 #include "app/Loader.h"
 #include "app/SceneKit.h"
+#include "app/ToyStatusIcons.h"
 #include "engine/Engine.h"
 #include "engine/WeakObject.h"
 #include "engine/ui/Button.h"
@@ -177,6 +178,8 @@ void BuildHotAndColdScene(engine::Engine& engine) {
     if (BallGamesDebug::IsOn(engine))
         Parts::BuildDebugPanel(canvas, engine::Weak<FindTheBallController>(&controller, handle));
 
+    // Across from the way back: the toy's battery and whether it still hears.
+    ToyStatusIcons(canvas, "game", Parts::TOY_STATUS_POSITION);
     auto& instructions = Parts::BuildInstructions(
         canvas, "HOT_AND_COLD_TITLE", "HOT_AND_COLD_INSTRUCTIONS",
         "BallGames_InstructionsPicture_HotAndCold",
@@ -184,9 +187,12 @@ void BuildHotAndColdScene(engine::Engine& engine) {
     instructions.SetActive(false);
     controller.instructionsPopup = instructions.weak();
     // Over the popup's shade: the way back is open in every phase.
-    SceneKit::Button(canvas, "OnBackButtonClicked", Parts::Sprite("BallGames_BackButton"),
-                     kBackButtonPosition, {140, 120},
-                     Call(handle, [](HotAndColdController& c) { c.OnBackButtonClicked(); }));
+    SceneKit::AddTooltip(
+        SceneKit::Button(canvas, "OnBackButtonClicked", Parts::Sprite("BallGames_BackButton"),
+                         kBackButtonPosition, {140, 120},
+                         Call(handle, [](HotAndColdController& c) { c.OnBackButtonClicked(); }))
+            .gameObject(),
+        "TOOLTIP_BACK");
 }
 
 }  // namespace kelvan

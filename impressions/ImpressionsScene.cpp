@@ -4,7 +4,9 @@
 #include <string>
 
 #include "app/Loader.h"
+#include "app/PopupLayout.h"
 #include "app/SceneKit.h"
+#include "app/ToyStatusIcons.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/RectTransform.h"
@@ -195,8 +197,8 @@ void BuildInstructions(engine::GameObject& canvas, Controller& controller, Handl
     SceneKit::Label(instructions, "Head", "IMPRESSIONS_INSTRUCTIONS_HEAD", {0, 250}, {1100, 120},
                     72);
     Picture(instructions, "Hint", Sprite("Impressions_Kelvane_Thinking"), {-400, -10}, {300, 300});
-    SceneKit::Label(instructions, "Text", "IMPRESSIONS_INSTRUCTIONS_TEXT", {140, -10}, {760, 330},
-                    44);
+    PopupKit::ReadableFace(SceneKit::Label(instructions, "Text", "IMPRESSIONS_INSTRUCTIONS_TEXT",
+                                           {140, -10}, {760, 330}, 44));
     auto& close = SceneKit::Button(
         instructions, "OnCloseInstructionsButtonClicked", "Sprites/UI/PopupButton", {0, -270},
         {440, 120}, Call(handle, [](Controller& c) { c.OnCloseInstructionsButtonClicked(); }));
@@ -217,10 +219,15 @@ void BuildImpressionsScene(engine::Engine& engine) {
 
     auto& canvas = SceneKit::Canvas(engine, "ImpressionsCanvas");
     SceneKit::Panel(canvas, "Background", "Sprites/MainMenu/MainMenuBackground");
-    SceneKit::Button(canvas, "OnBackButtonClicked", "Sprites/PlayMenu/PlayMenu_BackButton",
-                     {-860, 470}, {140, 120},
-                     Call(handle, [](Controller& c) { c.OnBackButtonClicked(); }));
+    SceneKit::AddTooltip(
+        SceneKit::Button(canvas, "OnBackButtonClicked", "Sprites/PlayMenu/PlayMenu_BackButton",
+                         {-860, 470}, {140, 120},
+                         Call(handle, [](Controller& c) { c.OnBackButtonClicked(); }))
+            .gameObject(),
+        "TOOLTIP_BACK");
     BuildClock(canvas, controller);
+    // Between the way back and the clock: the toy's battery and whether it still hears.
+    ToyStatusIcons(canvas, "game", {-560, 450});
     controller.gameScoreText = WeakText(
         ScorePlate(canvas, "gameScorePanel", "IMPRESSIONS_STREAK", {470, 450}, "gameScoreText"));
     controller.highScoreText = WeakText(

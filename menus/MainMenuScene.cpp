@@ -185,7 +185,8 @@ void BuildMainMenuScene(engine::Engine& engine) {
                                       {0, 0}, {120, 120});
     auto& notConnected = SceneKit::Image(canvas, "bleNotConnected",
                                          "Sprites/MainMenu/BLENotConnected", {0, 0}, {120, 120});
-    connected.raycastTarget = false;
+    SceneKit::AddTooltip(connected.gameObject(), "TOOLTIP_BLE_CONNECTED");
+    SceneKit::AddTooltip(notConnected.gameObject(), "TOOLTIP_BLE_SEARCH");
     // Without a toy the icon is a way to search for it again.
     (void)notConnected.gameObject().AddComponent<engine::Button>().onClick.Subscribe(
         Call(handle, [](MainMenuController& menu) { menu.OnConnectionIconClicked(); }));
@@ -197,6 +198,7 @@ void BuildMainMenuScene(engine::Engine& engine) {
         canvas, "OnTutorialButtonClicked", "Sprites/MainMenu/TutorialButton", {0, 0}, {160, 120},
         Call(handle, [](MainMenuController& menu) { menu.OnTutorialButtonClicked(); }));
     PinToCorner(tutorial.gameObject(), kTopRight, kTutorialInset);
+    SceneKit::AddTooltip(tutorial.gameObject(), "TOOLTIP_TUTORIAL");
     // The hidden entry to the test menu: an invisible patch at the top of the screen.
     auto& hidden = SceneKit::Button(
         canvas, "OnHiddenButtonClicked", "", {0, 0}, {200, 100},

@@ -89,9 +89,12 @@ void BuildPlayMenuScene(engine::Engine& engine) {
     controller.SetAnimateMenuController(&BuildPanelRow(canvas, handle));
 
     SceneKit::Label(canvas, "Title", "MENU_PLAY", {0, 450}, {1000, 120}, 80).raycastTarget = false;
-    SceneKit::Button(
-        canvas, "OnBackButtonClicked", Sprite("PlayMenu_BackButton"), {-860, 470}, {140, 120},
-        Call(handle, [](PlayMenuSceneController& menu) { menu.OnBackButtonClicked(); }));
+    SceneKit::AddTooltip(
+        SceneKit::Button(
+            canvas, "OnBackButtonClicked", Sprite("PlayMenu_BackButton"), {-860, 470}, {140, 120},
+            Call(handle, [](PlayMenuSceneController& menu) { menu.OnBackButtonClicked(); }))
+            .gameObject(),
+        "TOOLTIP_BACK");
 }
 
 }  // namespace kelvan

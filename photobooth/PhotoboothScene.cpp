@@ -65,10 +65,16 @@ void BuildStickerPanel(engine::GameObject& panel, engine::GameObject& photo,
 
 void BuildCameraPanel(engine::GameObject& panel, PhotoboothController& controller,
                       PhoneCamera& camera) {
-    SceneKit::Button(panel, "TakePhotoButton", Sprite("Photobooth_ShutterButton"), {770, 40},
-                     {240, 240}, [&camera] { camera.TakePhoto(); });
-    SceneKit::Button(panel, "SwapCameraButton", Sprite("Photobooth_SwapButton"), {770, 330},
-                     {160, 160}, [&camera] { camera.SwapCameraFrontBack(); });
+    SceneKit::AddTooltip(
+        SceneKit::Button(panel, "TakePhotoButton", Sprite("Photobooth_ShutterButton"), {770, 40},
+                         {240, 240}, [&camera] { camera.TakePhoto(); })
+            .gameObject(),
+        "TOOLTIP_TAKE_PHOTO");
+    SceneKit::AddTooltip(
+        SceneKit::Button(panel, "SwapCameraButton", Sprite("Photobooth_SwapButton"), {770, 330},
+                         {160, 160}, [&camera] { camera.SwapCameraFrontBack(); })
+            .gameObject(),
+        "TOOLTIP_SWAP_CAMERA");
     auto& gallery =
         SceneKit::Button(panel, "GalleryButton", Sprite("Photobooth_RoundButton"), {770, -300},
                          {300, 110}, [&controller] { controller.DoGalleryMode(); });
@@ -95,6 +101,7 @@ void BuildGalleryPanel(engine::GameObject& panel, PhotoboothController& controll
     auto& trash =
         SceneKit::Button(panel, "TrashButton", Sprite("Photobooth_TrashButton"), {-335, -445},
                          {120, 120}, [&controller] { controller.OnTrashButtonPressed(); });
+    SceneKit::AddTooltip(trash.gameObject(), "TOOLTIP_DELETE_PHOTOS");
     // Usable once a photo is ticked.
     trash.SetInteractable(false);
     controller.trashButton = &trash;
@@ -158,8 +165,11 @@ void BuildPhotoboothScene(engine::Engine& engine) {
     BuildGalleryPanel(galleryPanel, controller);
     controller.galleryPanel = &galleryPanel;
 
-    SceneKit::Button(canvas, "BackButton", Sprite("Photobooth_BackButton"), {-860, 470}, {140, 120},
-                     [&controller] { controller.OnBackButtonClicked(); });
+    SceneKit::AddTooltip(
+        SceneKit::Button(canvas, "BackButton", Sprite("Photobooth_BackButton"), {-860, 470},
+                         {140, 120}, [&controller] { controller.OnBackButtonClicked(); })
+            .gameObject(),
+        "TOOLTIP_BACK");
     SceneKit::Label(canvas, "Title", "PHOTOBOOTH_TITLE", {0, 480}, {900, 100}, 64);
 
     // Each mode shows its own panel when it starts.

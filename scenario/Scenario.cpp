@@ -163,6 +163,13 @@ Step ParseStep(const json& o) {
         s.notches = Number(o, "notches", -1000, 1000);
         return s;
     }
+    if (o.contains("hover")) {
+        OnlyKeys(o, {"hover"});
+        Step s;
+        s.kind = Step::Kind::Hover;
+        s.target = Text(o, "hover");
+        return s;
+    }
     if (o.contains("back")) {
         OnlyKeys(o, {"back"});
         if (!Flag(o, "back")) throw Bad{"\"back\" must be true"};

@@ -37,6 +37,7 @@ struct Step {
         Click,
         ClickLink,
         Scroll,
+        Hover,
         Back,
         Joystick,
         Focus,

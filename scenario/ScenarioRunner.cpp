@@ -149,6 +149,13 @@ engine::Result<> ScenarioRunner::RunStep(const Step& step) {
                 return engine::Error("scroll \"" + step.target + "\": " + result.error().text());
             return {};
         }
+        case Kind::Hover: {
+            auto result = ui.Hover(step.target);
+            if (afterFrame) afterFrame();
+            if (!result)
+                return engine::Error("hover \"" + step.target + "\": " + result.error().text());
+            return {};
+        }
         case Kind::Back:
             engine_.input().BackKey();
             Frame();

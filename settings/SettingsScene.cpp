@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app/Loader.h"
+#include "app/PopupLayout.h"
 #include "app/SceneKit.h"
 #include "engine/Engine.h"
 #include "engine/WeakObject.h"
@@ -178,7 +179,8 @@ void BuildMakerSiteWindow(engine::GameObject& canvas, SettingsSceneController& c
                        .gameObject();
     window.AddComponent<SettingsParentalGateController>();
     FittedLabel(window, "Heading", "SETTINGS_MAKER_HEAD", {0, 280}, {1100, 110}, 64);
-    FittedLabel(window, "Text", "SETTINGS_MAKER_TEXT", {0, 50}, {1100, 280}, 44);
+    PopupKit::ReadableFace(
+        FittedLabel(window, "Text", "SETTINGS_MAKER_TEXT", {0, 50}, {1100, 280}, 44));
     KeyButton(window, "OnCorvaxSiteCloseButtonClicked", "BUTTON_CLOSE", {-290, -250}, {520, 120},
               Call(h, [](SettingsSceneController& s) { s.OnCorvaxSiteCloseButtonClicked(); }));
     KeyButton(window, "GotoCorvaxWebsite", "SETTINGS_MAKER_BUTTON", {290, -250}, {520, 120},
@@ -203,9 +205,12 @@ void BuildSettingsScene(engine::Engine& engine) {
     BuildHelpWindow(canvas, controller);
     BuildLegalWindows(canvas, controller);
     BuildMakerSiteWindow(canvas, controller, handle);
-    SceneKit::Button(canvas, "OnBackButtonClicked", "Sprites/PlayMenu/PlayMenu_BackButton",
-                     {-860, 470}, {140, 120},
-                     Call(handle, [](SettingsSceneController& s) { s.OnBackButtonClicked(); }));
+    SceneKit::AddTooltip(
+        SceneKit::Button(canvas, "OnBackButtonClicked", "Sprites/PlayMenu/PlayMenu_BackButton",
+                         {-860, 470}, {140, 120},
+                         Call(handle, [](SettingsSceneController& s) { s.OnBackButtonClicked(); }))
+            .gameObject(),
+        "TOOLTIP_BACK");
     // The language menu goes over everything else.
     if (engine::GameObject* menu = controller.languagesMenu.get()) menu->SetAsLastSibling();
 }

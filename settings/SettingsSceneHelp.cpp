@@ -1,6 +1,7 @@
 #include <string>
 
 #include "app/Constants.h"
+#include "app/PopupLayout.h"
 #include "app/SceneKit.h"
 #include "engine/Engine.h"
 #include "engine/WeakObject.h"
@@ -32,8 +33,10 @@ engine::GameObject& HeaderRow(engine::GameObject& panel) {
     return TextRow(panel, 90, 56, engine::Text::Alignment::MiddleLeft);
 }
 
+// The answers are read, not glanced at: the popups' plain face, in sentence case.
 engine::GameObject& ItemRow(engine::GameObject& panel) {
     engine::GameObject& row = TextRow(panel, 60, 40, engine::Text::Alignment::MiddleLeft);
+    PopupKit::ReadableFace(*row.GetComponent<engine::Text>());
     row.AddComponent<FitHeightToText>().minHeight = 60;
     return row;
 }

@@ -1,5 +1,6 @@
 #include <string>
 
+#include "app/PopupLayout.h"
 #include "app/SceneKit.h"
 #include "engine/Engine.h"
 #include "engine/WeakObject.h"
@@ -29,8 +30,8 @@ engine::Text& LegalText(engine::GameObject& panel, std::string name, std::string
     engine::Text& label =
         SceneKit::Label(panel, std::move(name), std::move(key), {0, 0}, {kRowWidth, 100}, 38);
     label.alignment = engine::Text::Alignment::MiddleLeft;
-    label.enableAutoSizing = true;
-    label.fontSizeMax = 38;
+    // A parent reads these through: the popups' plain face, in sentence case.
+    PopupKit::ReadableFace(label);
     label.raycastTarget = true;
     label.gameObject().AddComponent<FitHeightToText>().minHeight = 100;
     return label;

@@ -25,9 +25,10 @@ using Handle = engine::Weak<SettingsSceneController>;
 // Every window of the scene has this size and place, clear of the back button.
 inline constexpr engine::Vector2 kWindowSize{1560, 900};
 inline constexpr engine::Vector2 kWindowPosition{0, -30};
-// The scroll areas inside a window, below its heading or tabs.
-inline constexpr engine::Vector2 kScrollAreaSize{1440, 700};
-inline constexpr float kScrollAreaY = -70;
+// The scroll areas inside a window, below its heading or tabs and above the inner line of the
+// window's rim (60 of its 900 units up from the bottom), so no row is cut on the rim itself.
+inline constexpr engine::Vector2 kScrollAreaSize{1440, 660};
+inline constexpr float kScrollAreaY = -50;
 inline constexpr float kRowWidth = 1380;
 
 // Calls the controller while it lives.

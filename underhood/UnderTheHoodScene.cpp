@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/Loader.h"
+#include "app/PopupLayout.h"
 #include "app/SceneKit.h"
 #include "drive/DirectionController.h"
 #include "drive/GuardModeButtonController.h"
@@ -153,10 +154,13 @@ void BuildStatusPanel(engine::GameObject& canvas) {
         plate, "OnExitGuardModeButtonPressed", Sprite("PillButton"), {-70, -350}, {300, 100},
         Call(handle, [](ToyStatPanelController& p) { p.OnExitGuardModeButtonPressed(); }));
     SceneKit::Label(exit.gameObject(), "Label", "UNDERHOOD_GUARD_STOP", {0, 4}, {260, 70}, 36);
-    SceneKit::Button(plate, "OnRequestButtonStateButtonPressed", Sprite("RefreshButton"),
-                     {170, -350}, {100, 100}, Call(handle, [](ToyStatPanelController& p) {
-                         p.OnRequestButtonStateButtonPressed();
-                     }));
+    SceneKit::AddTooltip(
+        SceneKit::Button(
+            plate, "OnRequestButtonStateButtonPressed", Sprite("RefreshButton"), {170, -350},
+            {100, 100},
+            Call(handle, [](ToyStatPanelController& p) { p.OnRequestButtonStateButtonPressed(); }))
+            .gameObject(),
+        "TOOLTIP_REFRESH_BUTTONS");
 }
 
 void BuildBatteryPanel(engine::GameObject& canvas, UnderTheHoodController& controller) {
@@ -272,7 +276,8 @@ void BuildInstructions(engine::GameObject& canvas, UnderTheHoodController& contr
     instructions.AddComponent<engine::Image>().color = kShade;
     Picture(instructions, "Window", Sprite("InstructionsPanel"), {0, 0}, {1280, 820});
     SceneKit::Label(instructions, "Head", "UNDERHOOD_INSTRUCTIONS_HEAD", {0, 300}, {1100, 110}, 64);
-    SceneKit::Label(instructions, "Text", "UNDERHOOD_INSTRUCTIONS_TEXT", {120, 30}, {860, 380}, 40);
+    PopupKit::ReadableFace(SceneKit::Label(instructions, "Text", "UNDERHOOD_INSTRUCTIONS_TEXT",
+                                           {120, 30}, {860, 380}, 40));
     Picture(instructions, "Hint", Sprite("OilCan"), {-440, 40}, {220, 220});
     auto& close = SceneKit::Button(
         instructions, "OnCloseInstructionsButtonClicked", Sprite("CloseButton"), {0, -300},
@@ -301,10 +306,16 @@ void BuildUnderTheHoodScene(engine::Engine& engine) {
     auto& top = engine.CreateObject("topBar", &canvas);
     top.rectTransform().Stretch();
     Slides(top, {0, 300});
-    SceneKit::Button(top, "OnBackButtonClicked", Sprite("BackButton"), {-860, 480}, {140, 120},
-                     Call(handle, [](UnderTheHoodController& c) { c.OnBackButtonClicked(); }));
-    SceneKit::Button(top, "OnHelpButtonClicked", Sprite("HelpButton"), {860, 480}, {120, 120},
-                     Call(handle, [](UnderTheHoodController& c) { c.OnHelpButtonClicked(); }));
+    SceneKit::AddTooltip(
+        SceneKit::Button(top, "OnBackButtonClicked", Sprite("BackButton"), {-860, 480}, {140, 120},
+                         Call(handle, [](UnderTheHoodController& c) { c.OnBackButtonClicked(); }))
+            .gameObject(),
+        "TOOLTIP_BACK");
+    SceneKit::AddTooltip(
+        SceneKit::Button(top, "OnHelpButtonClicked", Sprite("HelpButton"), {860, 480}, {120, 120},
+                         Call(handle, [](UnderTheHoodController& c) { c.OnHelpButtonClicked(); }))
+            .gameObject(),
+        "TOOLTIP_HELP");
     SceneKit::Label(top, "Title", "UNDERHOOD_TITLE", {0, 475}, {900, 100}, 72);
 
     BuildStatusPanel(canvas);

@@ -127,7 +127,12 @@ void SdlInput::HandleMouse(const SDL_Event& event, engine::Engine& engine, Frame
         case SDL_MOUSEMOTION: {
             const auto at = InAppWindow(event.motion.windowID, event.motion.x, event.motion.y);
             if (at && IsAppWindow(event.motion.windowID)) lastX_ = at->x, lastY_ = at->y;
-            if (!mouseHeld_) break;
+            if (!mouseHeld_) {
+                if (IsAppWindow(event.motion.windowID) && !(event.motion.state & SDL_BUTTON_LMASK))
+                    engine.input().Hover(ToEngine(event.motion.x, event.motion.y,
+                                                  frame.windowHeight, frame.pixelScale));
+                break;
+            }
             if (!(event.motion.state & SDL_BUTTON_LMASK)) {
                 CancelMouse(engine);
             } else if (at) {
@@ -206,6 +211,8 @@ bool SdlInput::Handle(const SDL_Event& event, engine::Engine& engine, int window
             if (event.window.event == SDL_WINDOWEVENT_LEAVE && IsAppWindow(event.window.windowID) &&
                 mouseHeld_ && !(heldButtons() & SDL_BUTTON_LMASK))
                 CancelMouse(engine);
+            if (event.window.event == SDL_WINDOWEVENT_LEAVE && IsAppWindow(event.window.windowID))
+                engine.input().PointerLeave();
             if (event.window.event == SDL_WINDOWEVENT_CLOSE) return false;
             break;
         default:

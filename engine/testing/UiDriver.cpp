@@ -83,6 +83,14 @@ Result<> UiDriver::Scroll(std::string_view nameOrPath, float notches) {
     return {};
 }
 
+Result<> UiDriver::Hover(std::string_view nameOrPath) {
+    GameObject* target = engine_.Find(nameOrPath);
+    if (!target) return Error("no active object '" + std::string(nameOrPath) + "'");
+    engine_.input().Hover(target->ScreenCenter());
+    StepFrames(1);
+    return {};
+}
+
 void UiDriver::PressBack() {
     engine_.input().BackKey();
     StepFrames(1);

@@ -30,6 +30,8 @@ class UiDriver {
     // Turns the mouse wheel by that many notches over the object's centre (positive: toward the
     // end of a scroll area), one notch a frame, then runs one frame.
     Result<> Scroll(std::string_view nameOrPath, float notches);
+    // Moves the mouse, no button held, onto the object's centre, then runs one frame.
+    Result<> Hover(std::string_view nameOrPath);
     // Presses the device back key and runs one frame.
     void PressBack();
     // Presses at the centre of the object, moves by `by` pixels over `frames` frames, releases.

@@ -4,6 +4,7 @@
 #include <string_view>
 #include <utility>
 
+#include "app/PopupLayout.h"
 #include "app/SceneKit.h"
 #include "engine/Engine.h"
 #include "engine/WeakObject.h"
@@ -172,7 +173,8 @@ void BuildConfirmationWindow(engine::GameObject& popup, ParentalGateController& 
                                    {0, 0}, {1400, 800})
                        .gameObject();
     SceneKit::Label(window, "Heading", "GATE_CONFIRM_HEAD", {0, 300}, {1240, 100}, 64);
-    SceneKit::Label(window, "Text", "GATE_CONFIRM_TEXT", {0, 60}, {1200, 300}, 44);
+    PopupKit::ReadableFace(
+        SceneKit::Label(window, "Text", "GATE_CONFIRM_TEXT", {0, 60}, {1200, 300}, 44));
     auto& cancel = KeyButton(
         window, "OnFinalConfWindowCancelBtnClicked", "GATE_CANCEL", {-300, -270},
         Call(handle, [](ParentalGateController& g) { g.OnFinalConfWindowCancelBtnClicked(); }));

@@ -155,6 +155,29 @@ TEST_P(ControlPlacement, TheLogoSitsOverTheMiddleOfTheGapBetweenThePanelAndTheSt
     }
 }
 
+// While an expression plays, its badge belongs under the logo over the free middle, clear of
+// every control and reading the right way round in either hand's layout.
+TEST_P(ControlPlacement, TheActingBadgeSitsUnderTheLogoClearOfEveryControl) {
+    for (const char* layout : {"right hand", "left hand"}) {
+        ASSERT_TRUE(ui.Click("BuddyControl_Seq_Happy")) << layout;
+        engine::GameObject& badge = Object("actingBadge");
+        ASSERT_TRUE(badge.activeInHierarchy()) << layout;
+        const Box box = ScreenBox(badge);
+        const Box logo = ScreenBox(Object("moonriseLogo"));
+        EXPECT_NEAR(box.CenterX(), logo.CenterX(), 1.0f) << layout << ": badge " << box;
+        EXPECT_GT(badge.LocalToScreen().Apply({1, 0}).x, badge.LocalToScreen().Apply({0, 0}).x)
+            << layout << ": drawn mirrored";
+        for (const char* name : kControls)
+            EXPECT_FALSE(Overlap(box, ScreenBox(Object(name))))
+                << layout << ": the badge " << box << " covers " << name << " "
+                << ScreenBox(Object(name));
+        // The expression ends with the toy's report or its timeout; the buttons are back 1 s on.
+        engine.StepSeconds(20);
+        ASSERT_FALSE(badge.activeInHierarchy()) << layout;
+        ASSERT_TRUE(ui.Click("rightHandSelected"));
+    }
+}
+
 // A desktop window, a wide phone held sideways and a tablet.
 INSTANTIATE_TEST_SUITE_P(Screens, ControlPlacement,
                          ::testing::Values(ScreenSize{1280, 720}, ScreenSize{2436, 1125},

@@ -68,6 +68,15 @@ TEST(ScenarioParse, AnObstacleStepNamesThePieceAndWhereItGoes) {
     EXPECT_DOUBLE_EQ(steps[0].at[1], 0.75);
 }
 
+TEST(ScenarioParse, AHoverStepNamesTheObjectTheMouseRestsOn) {
+    const auto steps = Steps(R"({"hover": "OnBackButtonClicked"})");
+    ASSERT_EQ(steps.size(), 1u);
+    EXPECT_EQ(steps[0].kind, Step::Kind::Hover);
+    EXPECT_EQ(steps[0].target, "OnBackButtonClicked");
+    for (const char* bad : {R"({"hover": ""})", R"({"hover": "x", "notches": 1})"})
+        EXPECT_TRUE(std::holds_alternative<ParseError>(ParseScenario(bad))) << bad;
+}
+
 TEST(ScenarioParse, MalformedLinesAreReportedWithTheirNumber) {
     struct Case {
         const char* line;

@@ -784,6 +784,55 @@ std::vector<ScreenState> MakeStates() {
                       {"turboLampOff", "driveBatteryIcon", "driveLinkOn"},
                       {"turboLampOn", "driveLinkOff"}});
     states.push_back({"DriveTurboLampOn", kDrive + kTurboOn, {"turboLampOn"}, {"turboLampOff"}});
+    // ---- The games show the toy's battery and connection as the drive screen does.
+    states.push_back({"HotAndColdToyStatus",
+                      kHotAndColdWhere,
+                      {"gameBatteryIcon", "gameLinkOn", "OnBackButtonClicked", "timer"},
+                      {"gameLinkOff"}});
+    states.push_back({"FindTheBallToyStatus",
+                      kFindTheBallSearch + R"(
+{"wait": 1})",
+                      {"gameBatteryIcon", "gameLinkOn", "OnBackButtonClicked"},
+                      {"gameLinkOff"}});
+    states.push_back({"ImpressionsToyStatus",
+                      kImpressionsOptions + R"({"wait": 0.2})",
+                      {"gameBatteryIcon", "gameLinkOn", "clockPanel", "gameScorePanel"},
+                      {"gameLinkOff"},
+                      false,
+                      {},
+                      true});
+    // ---- The surface warning's button looks off and counts down while the video plays.
+    states.push_back({"SurfacePopupWaiting",
+                      R"(
+{"until": "scene", "scene": "IntroVideoScene", "timeout": 5}
+{"until": "scene", "scene": "SplashScene", "timeout": 60}
+{"until": "shown", "object": "surfacePopup", "timeout": 20}
+{"wait": 0.5})",
+                      {"surfacePopup/Window", "understandButton", "understandTimeLeft"},
+                      {"locationPermissionPopup"}});
+    // ---- A resting mouse reads what an icon-only button does, beside the pointer and inside
+    // the window at its corners.
+    states.push_back({"MainMenuTooltip",
+                      kMenuWithToy + R"(
+{"hover": "OnTutorialButtonClicked"}
+{"wait": 0.7})",
+                      {"Tooltip/Rim/Box/Label", "OnTutorialButtonClicked"},
+                      {}});
+    states.push_back({"DriveBackTooltip",
+                      kDrive + R"(
+{"hover": "OnBackButtonClicked"}
+{"wait": 0.7})",
+                      {"Tooltip/Rim/Box/Label", "OnBackButtonClicked"},
+                      {}});
+    // ---- The acting badge keeps to the free middle in the left hand's layout too.
+    states.push_back({"DriveActingLeftHand",
+                      kDriveLeftHand + R"(
+{"until": "interactable", "object": "BuddyControl_Seq_Happy", "timeout": 5}
+{"click": "BuddyControl_Seq_Happy"}
+{"until": "shown", "object": "actingBadge", "timeout": 5}
+{"wait": 0.3})",
+                      {"actingBadge", "actingBadge/Label", "moonriseLogo"},
+                      {"instructions"}});
     // ---- Every state so far in German too, whose words run longest, but for those drawn in
     // German already and the diagnostic screens, which stay in English.
     {

@@ -194,5 +194,39 @@ TEST_F(MousePress, APressBeginsOnlyInTheAppWindow) {
     EXPECT_FALSE(engine.input().GetPointerUp());
 }
 
+// Records the mouse's coming over the pad and leaving it.
+struct HoverJournal : engine::Component, engine::HoverHandler {
+    std::vector<std::string>* journal = nullptr;
+    engine::Vector2 at;
+    void OnPointerEnter(const engine::PointerEventData& e) override {
+        journal->push_back("enter");
+        at = e.position;
+    }
+    void OnPointerExit(const engine::PointerEventData&) override { journal->push_back("exit"); }
+};
+
+TEST_F(MousePress, BareMovesOverTheAppWindowHoverItsControlsUntilTheMouseLeaves) {
+    std::vector<std::string> hovers;
+    auto& hover = engine.Find("Canvas/Pad")->AddComponent<HoverJournal>();
+    hover.journal = &hovers;
+    Send(Motion(OtherId(), 20, 20, 0));
+    EXPECT_TRUE(hovers.empty()) << "a move over the other window";
+    Send(Motion(AppId(), 40, 30, 0));
+    Send(Motion(AppId(), 50, 30, 0));
+    EXPECT_EQ(hovers, (std::vector<std::string>{"enter"}));
+    EXPECT_FLOAT_EQ(hover.at.x, 40);
+    EXPECT_FLOAT_EQ(hover.at.y, kHeight - 30);
+    EXPECT_FLOAT_EQ(engine.input().hoverPosition().x, 50);
+    Send(Window(AppId(), SDL_WINDOWEVENT_LEAVE));
+    EXPECT_EQ(hovers, (std::vector<std::string>{"enter", "exit"}));
+    PressAndDrag();
+    EXPECT_EQ(hovers, (std::vector<std::string>{"enter", "exit"})) << "a drag is no hover";
+    SDL_Event fromTouch = Motion(AppId(), 60, 30, 0);
+    fromTouch.motion.which = SDL_TOUCH_MOUSEID;
+    Send(Button(SDL_MOUSEBUTTONUP, AppId(), 200, 120));
+    Send(fromTouch);
+    EXPECT_EQ(hovers, (std::vector<std::string>{"enter", "exit"})) << "a finger hovers nothing";
+}
+
 }  // namespace
 }  // namespace sdltest
