@@ -158,6 +158,8 @@ class ScreenStateTest : public ::testing::TestWithParam<std::tuple<ScreenState, 
     static constexpr AllowedOverlap kAllowedOverlaps[] = {
         {"parentalGatePopup/Window/", "parentalGatePopup/Window/yearDropDown",
          "the open year list lies over the form until a year is picked"},
+        {"", "Tooltip/", "a tooltip floats over what lies under the resting mouse"},
+        {"Tooltip/", "", "a tooltip floats over what lies under the resting mouse"},
     };
 
     // Controls and labels that run into each other (see Overlaps.h).
