@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -13,9 +12,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "main/AppOptions.h"
-#include "main/wiring/AppSession.h"
-#include "tests/support/TempFolder.h"
+#include "tests/e2e/FreshHeadlessApp.h"
 
 namespace e2e {
 namespace {
@@ -92,14 +89,8 @@ bool ShowsAPicture(const engine::GameObject& object) {
 }
 
 TEST(IconTooltips, EveryButtonThatShowsOnlyAPictureHasATooltip) {
-    testsupport::TempFolder data;
-    std::ostringstream trace;
-    kelvan::AppOptions options;
-    options.headless = true;
-    options.dataDir = data.Path().string();
-    kelvan::AppSession app(options, trace);
+    FreshHeadlessApp app;
     engine::Engine& engine = app.engine();
-    engine.StepFrames(2);
     int icons = 0;
     for (const std::string_view scene : kScenes) {
         ASSERT_TRUE(engine.LoadScene(scene)) << scene;

@@ -2,16 +2,13 @@
 // in the plain face that the popups use, in sentence case, not in the display face's capitals.
 #include <gtest/gtest.h>
 
-#include <sstream>
 #include <string>
 
 #include "app/SceneNames.h"
 #include "engine/Engine.h"
 #include "engine/ui/Text.h"
 #include "localization/LocalizationManager.h"
-#include "main/AppOptions.h"
-#include "main/wiring/AppSession.h"
-#include "tests/support/TempFolder.h"
+#include "tests/e2e/FreshHeadlessApp.h"
 
 namespace e2e {
 namespace {
@@ -19,14 +16,8 @@ namespace {
 namespace names = kelvan::SceneNames;
 
 TEST(InstructionsFace, EveryInstructionsBodyIsInThePlainFace) {
-    testsupport::TempFolder data;
-    std::ostringstream trace;
-    kelvan::AppOptions options;
-    options.headless = true;
-    options.dataDir = data.Path().string();
-    kelvan::AppSession app(options, trace);
+    FreshHeadlessApp app;
     engine::Engine& engine = app.engine();
-    engine.StepFrames(2);
     struct Case {
         std::string_view scene;
         const char* panel;
@@ -55,14 +46,8 @@ TEST(InstructionsFace, EveryInstructionsBodyIsInThePlainFace) {
 // Any text of a sentence or more that a player or a parent meets is body copy, set in the plain
 // face; the display face's capitals are for headings, buttons and short labels.
 TEST(InstructionsFace, EveryLongTextOfThePlayersScenesIsInThePlainFace) {
-    testsupport::TempFolder data;
-    std::ostringstream trace;
-    kelvan::AppOptions options;
-    options.headless = true;
-    options.dataDir = data.Path().string();
-    kelvan::AppSession app(options, trace);
+    FreshHeadlessApp app;
     engine::Engine& engine = app.engine();
-    engine.StepFrames(2);
     constexpr std::size_t kSentence = 90;
     int long_texts = 0;
     for (const std::string_view scene :
