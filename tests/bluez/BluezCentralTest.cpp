@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "tests/bluez/CentralHarness.h"
+#include "tests/bluez/WritePaths.h"
 
 namespace blueztest {
 namespace {
@@ -267,28 +268,12 @@ TEST(BluezNotifications, ADisconnectWhileSubscribingDropsTheLinkOnceAndDeliversN
 
 // --------------------------------------------------------------------------- Writes
 
-struct WritePath {
-    const char* name;
-    bool acquireOffered;
-};
-
-void PrintTo(const WritePath& path, std::ostream* out) {
-    *out << path.name;
-}
-
 class BluezWrites : public ::testing::TestWithParam<WritePath> {
   protected:
     void SetUp() override {
-        h.bus.control()
-            .callMethod("OfferAcquireWrite")
-            .onInterface("org.kelvan.FakeBluez1")
-            .withArguments(GetParam().acquireOffered);
+        OfferWritePath(h.bus, GetParam());
         ASSERT_TRUE(h.ConnectToy()) << Dump(h.events);
         h.bus.TakeReceived();
-    }
-    // A drive command with the number in its speed and direction, which the toy simply obeys.
-    static Bytes Numbered(int i) {
-        return {0x83, static_cast<std::uint8_t>(i), 0, 0, 0, static_cast<std::uint8_t>(i >> 8)};
     }
     CentralHarness h;
 };
@@ -367,10 +352,7 @@ TEST_P(BluezWrites, AWriteWithoutALinkFails) {
     EXPECT_TRUE(h.bus.TakeReceived().empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Paths, BluezWrites,
-                         ::testing::Values(WritePath{"AcquiredSocket", true},
-                                           WritePath{"WriteValue", false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Paths, BluezWrites, BothWritePaths(), WritePathName);
 
 }  // namespace
 }  // namespace blueztest

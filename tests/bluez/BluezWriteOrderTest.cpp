@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "tests/bluez/CentralHarness.h"
+#include "tests/bluez/WritePaths.h"
 
 namespace blueztest {
 namespace {
@@ -24,11 +25,6 @@ std::string Dump(const std::vector<std::string>& events) {
     return all;
 }
 
-// A drive command with the number in its speed and direction, which the toy simply obeys.
-Bytes Numbered(int i) {
-    return {0x83, static_cast<std::uint8_t>(i), 0, 0, 0, static_cast<std::uint8_t>(i >> 8)};
-}
-
 // Where the two first differ; the length of the shorter when one starts the other.
 std::size_t FirstDifference(const std::vector<Bytes>& a, const std::vector<Bytes>& b) {
     std::size_t i = 0;
@@ -37,23 +33,11 @@ std::size_t FirstDifference(const std::vector<Bytes>& a, const std::vector<Bytes
     return i;
 }
 
-struct WritePath {
-    const char* name;
-    bool acquireOffered;
-};
-
-void PrintTo(const WritePath& path, std::ostream* out) {
-    *out << path.name;
-}
-
 // Connected, with one write done and its completion seen, so that the lane is open.
 class BluezWriteOrder : public ::testing::TestWithParam<WritePath> {
   protected:
     void SetUp() override {
-        h.bus.control()
-            .callMethod("OfferAcquireWrite")
-            .onInterface("org.kelvan.FakeBluez1")
-            .withArguments(GetParam().acquireOffered);
+        OfferWritePath(h.bus, GetParam());
         ASSERT_TRUE(h.ConnectToy()) << Dump(h.events);
         h.Write(kToy, Numbered(0));
         ASSERT_TRUE(h.Pump([&] { return h.written == 1; })) << Dump(h.events);
@@ -148,10 +132,7 @@ TEST_P(BluezWriteOrder, WritesTakeTheShortWayAgainOnTheNextLink) {
     EXPECT_EQ(Arrived(sent.size()), sent);
 }
 
-INSTANTIATE_TEST_SUITE_P(Paths, BluezWriteOrder,
-                         ::testing::Values(WritePath{"AcquiredSocket", true},
-                                           WritePath{"WriteValue", false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Paths, BluezWriteOrder, BothWritePaths(), WritePathName);
 
 }  // namespace
 }  // namespace blueztest
