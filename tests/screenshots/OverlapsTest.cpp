@@ -15,34 +15,13 @@
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "tests/screenshots/Overlaps.h"
+#include "tests/sdl/RenderFixture.h"
 
 namespace screenshots {
 namespace {
 
 // A small scene of plain pictures, buttons and labels in a window of its own, one unit a pixel.
-struct Scene {
-    static constexpr int kWidth = 320;
-    static constexpr int kHeight = 240;
-
-    std::unique_ptr<backends::SdlWindow> window = OpenWindow();
-    backends::SdlRenderer renderer{window->renderer()};
-    engine::Engine engine;
-    engine::GameObject& canvas = MakeCanvas();
-
-    static std::unique_ptr<backends::SdlWindow> OpenWindow() {
-        ::setenv("SDL_VIDEODRIVER", "dummy", 1);
-        backends::SdlWindow::Options options;
-        options.width = kWidth;
-        options.height = kHeight;
-        options.software = true;
-        return std::make_unique<backends::SdlWindow>(options);
-    }
-    engine::GameObject& MakeCanvas() {
-        window->SyncScreen(engine);
-        auto& c = engine.CreateObject("Canvas");
-        c.AddComponent<engine::Canvas>();
-        return c;
-    }
+struct Scene : sdltest::RenderWindow {
     engine::GameObject& Object(const std::string& name, engine::Vector2 at, engine::Vector2 size,
                                engine::GameObject* parent) {
         auto& object = engine.CreateObject(name, parent ? parent : &canvas);

@@ -16,7 +16,7 @@ namespace sdltest {
 
 // A small window on SDL's dummy driver with the software renderer, an engine whose screen is
 // that window, and a canvas of one unit per pixel.
-struct RenderFixture : ::testing::Test {
+struct RenderWindow {
     static constexpr int kWidth = 320;
     static constexpr int kHeight = 240;
 
@@ -64,6 +64,9 @@ struct RenderFixture : ::testing::Test {
         return PixelAt(kWidth / 2 + dx, kHeight / 2 + dy);
     }
 };
+
+// The same as a test fixture.
+struct RenderFixture : ::testing::Test, RenderWindow {};
 
 constexpr engine::Color kRed{1, 0, 0, 1};
 constexpr Uint32 kRedPixel = 0xFF0000u;
