@@ -155,10 +155,16 @@ INSTANTIATE_TEST_SUITE_P(Scenarios, PairingOverBluez,
                          [](const auto& info) { return std::string(info.param.name); });
 
 // The same against a BlueZ this project did not write.
-INSTANTIATE_TEST_SUITE_P(Dbusmock, PairingOverBluez,
-                         ::testing::Values(Case{
-                             "FirstLaunch", {"first_launch.jsonl"}, Toy::Dbusmock}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Dbusmock, PairingOverBluez,
+    ::testing::Values(
+        Case{"FirstLaunch", {"first_launch.jsonl"}, Toy::Dbusmock},
+        Case{"SecondLaunch", {"first_launch.jsonl", "second_launch.jsonl"}, Toy::Dbusmock},
+        Case{"ToyOffInMenu", {"toy_off_in_menu.jsonl"}, Toy::Dbusmock},
+        Case{"NoToy", {"no_toy.jsonl"}, Toy::Dbusmock},
+        Case{"BluetoothOff", {"bluetooth_off.jsonl"}, Toy::Dbusmock},
+        Case{"KnockedOver", {"knocked_over.jsonl"}, Toy::Dbusmock}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace blueztest
