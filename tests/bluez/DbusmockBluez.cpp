@@ -33,7 +33,8 @@ int RunProgram(std::vector<std::string> args, const std::string& errors) {
 
 }  // namespace
 
-DbusmockBluez::DbusmockBluez(const Options& options) : options_(options) {
+DbusmockBluez::DbusmockBluez(const Options& options, std::string bridgeToyState)
+    : options_(options), bridgeToyState_(std::move(bridgeToyState)) {
     StartBluez();
 }
 
@@ -53,14 +54,21 @@ void DbusmockBluez::StartBluez() {
     std::vector<std::string> add{kPython, KELVAN_DBUSMOCK_TOY};
     if (options_.radioOff) add.emplace_back("--radio-off");
     if (options_.paired) add.emplace_back("--paired");
+    if (!bridgeToyState_.empty()) add.emplace_back("--bridge");
     const std::string addErrors = (bus_.folder() / "add-toy-errors.txt").string();
     if (RunProgram(add, addErrors) != 0)
         throw std::runtime_error(
             "add-toy.py could not put the toy into the mock: " + Contents(addErrors) + Log());
     root_ = sdbus::createProxy(bus_.connection(), "org.bluez", "/");
+    if (!bridgeToyState_.empty()) {
+        bridge_ = SpawnProgram({KELVAN_DBUSMOCK_BRIDGE, "--toy-state", bridgeToyState_}, {},
+                               (bus_.folder() / "bridge-errors.txt").string());
+        bus_.WaitForName("org.kelvan.MockBridge", bridge_, "the toy's bridge");
+    }
 }
 
 DbusmockBluez::~DbusmockBluez() {
+    StopProgram(bridge_);
     root_.reset();
     StopProgram(mock_);
 }
@@ -100,6 +108,7 @@ void DbusmockBluez::ResolveServices(bool resolve) {
 }
 
 void DbusmockBluez::StopBluez() {
+    StopProgram(std::exchange(bridge_, -1));
     root_.reset();
     StopProgram(std::exchange(mock_, -1));
 }
@@ -131,7 +140,8 @@ void DbusmockBluez::ForgetToy() {
 
 std::string DbusmockBluez::Log() {
     return "--- the mock's calls and signals:\n" + Contents((bus_.folder() / "mock.log").string()) +
-           Contents((bus_.folder() / "mock-errors.txt").string());
+           Contents((bus_.folder() / "mock-errors.txt").string()) +
+           Contents((bus_.folder() / "bridge-errors.txt").string());
 }
 
 std::unique_ptr<BluezDouble> StartDbusmockBluez(const DoubleOptions& options) {

@@ -22,7 +22,9 @@ class DbusmockBluez final : public BluezDouble {
         bool radioOff = false;
         bool paired = false;  // BlueZ has bonded with the toy (the template's PairDevice)
     };
-    explicit DbusmockBluez(const Options& options);
+    // With a bridgeToyState folder, the virtual toy answers behind the mock
+    // (kelvan-dbusmock-bridge, keeping its memory there) rather than the test.
+    explicit DbusmockBluez(const Options& options, std::string bridgeToyState = {});
     ~DbusmockBluez() override;
 
     void ToyOff() override;
@@ -47,8 +49,10 @@ class DbusmockBluez final : public BluezDouble {
     sdbus::IProxy& Control();
 
     Options options_;
+    std::string bridgeToyState_;
     PrivateBus bus_;
     pid_t mock_ = -1;
+    pid_t bridge_ = -1;
     std::unique_ptr<sdbus::IProxy> root_;
 };
 

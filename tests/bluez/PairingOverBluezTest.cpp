@@ -8,9 +8,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "tests/bluez/DbusmockBluez.h"
 #include "tests/support/TempFolder.h"
 
 extern char** environ;
@@ -46,11 +48,13 @@ int Spawn(std::vector<std::string> args, const fs::path& errors) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
-enum class Toy { Sim, Bluez };
+// Where the toy is: in the app's process, or behind a BlueZ on a private bus, the project's own
+// fake or python-dbusmock's bluez5 template with the virtual toy bridged in behind it.
+enum class Toy { Sim, OwnFake, Dbusmock };
 
 // One headless run of a scenario from tests/e2e/scenarios: with the virtual toy in the
-// process, or over BlueZ in real time with the fake BlueZ keeping the toy's memory in the
-// data folder, as the virtual toy does.
+// process, or over BlueZ in real time with the toy keeping its memory in the data folder, as
+// the virtual toy does.
 AppRun RunScenario(const std::string& scenario, const fs::path& data, Toy toy) {
     const fs::path trace = data / "trace.jsonl";
     const fs::path errors = data / "errors.txt";
@@ -60,14 +64,19 @@ AppRun RunScenario(const std::string& scenario, const fs::path& data, Toy toy) {
         "--trace",       trace.string(),
         "--data-dir",    data.string()};
     std::vector<std::string> args;
-    if (toy == Toy::Bluez) {
+    const std::string toyState = (data / "virtual-toy").string();
+    std::unique_ptr<DbusmockBluez> mock;
+    if (toy == Toy::OwnFake) {
         ::setenv("KELVAN_FAKE_BLUEZ", KELVAN_FAKE_BLUEZ_PATH, 1);
-        args = {KELVAN_WITH_FAKE_BLUEZ, "--toy-state", (data / "virtual-toy").string(), "--"};
-        app.insert(app.end(), {"--toy", "bluez", "--realtime"});
+        args = {KELVAN_WITH_FAKE_BLUEZ, "--toy-state", toyState, "--"};
+    } else if (toy == Toy::Dbusmock) {
+        mock = std::make_unique<DbusmockBluez>(DbusmockBluez::Options{}, toyState);
     }
+    if (toy != Toy::Sim) app.insert(app.end(), {"--toy", "bluez", "--realtime"});
     args.insert(args.end(), app.begin(), app.end());
     AppRun run;
     run.status = Spawn(args, errors);
+    if (mock && run.status != 0) run.errors += mock->Log();
     std::ifstream in(trace);
     for (std::string line; std::getline(in, line);)
         run.trace.push_back(line);
@@ -108,6 +117,7 @@ std::string Dump(const AppRun& run) {
 struct Case {
     const char* name;
     std::vector<const char*> scenarios;  // run one after another on the same data folder
+    Toy bluez = Toy::OwnFake;
 };
 
 void PrintTo(const Case& c, std::ostream* out) {
@@ -127,7 +137,7 @@ TEST_P(PairingOverBluez, PassesAndExchangesTheSamePacketsAsWithTheVirtualToy) {
     for (const char* scenario : GetParam().scenarios) {
         sim = RunScenario(scenario, simData.Path(), Toy::Sim);
         ASSERT_EQ(sim.status, 0) << scenario << "\n" << Dump(sim);
-        bluez = RunScenario(scenario, bluezData.Path(), Toy::Bluez);
+        bluez = RunScenario(scenario, bluezData.Path(), GetParam().bluez);
         ASSERT_EQ(bluez.status, 0) << scenario << "\n" << Dump(bluez);
     }
     EXPECT_EQ(Packets(bluez, "tx"), Packets(sim, "tx")) << Dump(bluez);
@@ -143,6 +153,18 @@ INSTANTIATE_TEST_SUITE_P(Scenarios, PairingOverBluez,
                                            Case{"BluetoothOff", {"bluetooth_off.jsonl"}},
                                            Case{"KnockedOver", {"knocked_over.jsonl"}}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The same against a BlueZ this project did not write.
+INSTANTIATE_TEST_SUITE_P(
+    Dbusmock, PairingOverBluez,
+    ::testing::Values(
+        Case{"FirstLaunch", {"first_launch.jsonl"}, Toy::Dbusmock},
+        Case{"SecondLaunch", {"first_launch.jsonl", "second_launch.jsonl"}, Toy::Dbusmock},
+        Case{"ToyOffInMenu", {"toy_off_in_menu.jsonl"}, Toy::Dbusmock},
+        Case{"NoToy", {"no_toy.jsonl"}, Toy::Dbusmock},
+        Case{"BluetoothOff", {"bluetooth_off.jsonl"}, Toy::Dbusmock},
+        Case{"KnockedOver", {"knocked_over.jsonl"}, Toy::Dbusmock}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace blueztest

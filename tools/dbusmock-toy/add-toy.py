@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """Puts the toy into a running python-dbusmock `bluez5` mock, through the mock's own interface.
 
-usage: /usr/bin/python3 tools/dbusmock-toy/add-toy.py [--radio-off] [--paired]
+usage: /usr/bin/python3 tools/dbusmock-toy/add-toy.py [--radio-off] [--paired] [--bridge]
 
 Talks to the mock on the bus that DBUS_SYSTEM_BUS_ADDRESS names. The template gives the adapter
 and the toy's device (its AddAdapter, AddDevice and PairDevice); this adds, as code run inside
@@ -12,6 +12,11 @@ when a connection's services resolve, and kept afterwards as BlueZ's attribute c
 them; notifications as Value changes of the notifying characteristic; writes by WriteValue or
 on an AcquireWrite socket, kept for the tests to read. Methods on org.kelvan.MockToy1 at / act
 for the toy and the radio (see CONTROL).
+
+With --bridge, a virtual toy behind the mock (kelvan-dbusmock-bridge) answers instead of the
+tests: the services resolve 50 ms after the link is up, every write goes out as the signal org.kelvan.MockToy1.Written at /, and the app's
+scenario steps for the toy (org.kelvan.FakeBluez1.Toy at /org/kelvan/FakeBluez, as on the
+project's own fake) go out as the signal org.kelvan.MockToy1.ToyAction for the bridge to apply.
 """
 
 import os
@@ -61,6 +66,11 @@ class KelvanToy:
         self.offer_acquire = True
         self.written = []
         self.write_socket = None
+        # With a bridge, what is written goes out at once as a signal rather than being kept,
+        # and the services resolve this many seconds after the link is up, as with a real toy
+        # (the virtual toy's own central takes as long), rather than at once.
+        self.forward = False
+        self.resolve_delay = 0.0
 
     def failed(self, text, name='org.bluez.Error.Failed'):
         return dbus.exceptions.DBusException(text, name=name)
@@ -97,8 +107,16 @@ class KelvanToy:
         self.template_connect(device)
         # The template announces Connected without keeping it.
         device.props[self.DEVICE]['Connected'] = dbus.Boolean(True, variant_level=1)
+        if self.resolve and self.resolve_delay > 0:
+            from gi.repository import GLib
+            GLib.timeout_add(int(self.resolve_delay * 1000), self.resolve_later)
+        elif self.resolve:
+            self.resolve_services()
+
+    def resolve_later(self):
         if self.resolve:
             self.resolve_services()
+        return False
 
     def resolve_services(self):
         device = self.device()
@@ -221,7 +239,14 @@ class KelvanToy:
             raise self.failed('Not connected')
         if self.fail_writes:
             raise self.failed('Operation failed')
-        self.written.append(bytes(value))
+        self.receive(bytes(value))
+
+    def receive(self, packet):
+        if self.forward:
+            objects['/'].EmitSignal('org.kelvan.MockToy1', 'Written', 'ay',
+                                    [dbus.Array(packet, signature='y')])
+        else:
+            self.written.append(packet)
 
     def acquire_write(self, chrc):
         # A socket of packets for writes without response; BlueZ closes it when the link ends.
@@ -259,7 +284,7 @@ class KelvanToy:
             if not packet:
                 self.release_write()
                 return False
-            self.written.append(packet)
+            self.receive(packet)
 
     def release_write(self):
         if self.write_socket is None:
@@ -337,11 +362,25 @@ CONTROL = [
      'self.kelvan_toy.written = []'),
 ]
 
+# What the app's scenario runner calls on the project's own fake, for a bridge to act on.
+SCENARIO_PATH = '/org/kelvan/FakeBluez'
+SCENARIO_INTERFACE = 'org.kelvan.FakeBluez1'
+SCENARIO = [
+    ('Toy', 'sddd', 's',
+     'objects["/"].EmitSignal("org.kelvan.MockToy1", "ToyAction", "sddd", list(args))\n'
+     'ret = ""'),
+    ('SetRadio', 'b', '',
+     'adapter = objects["/org/bluez/hci0"]\n'
+     'if args[0]: adapter.Set("org.bluez.Adapter1", "Powered", dbus.Boolean(True))\n'
+     'else: objects["/"].kelvan_toy.radio_off(adapter)'),
+]
+
 
 def main(argv):
     radio_off = '--radio-off' in argv
     paired = '--paired' in argv
-    unknown = [a for a in argv if a not in ('--radio-off', '--paired')]
+    bridge = '--bridge' in argv
+    unknown = [a for a in argv if a not in ('--radio-off', '--paired', '--bridge')]
     if unknown:
         print(__doc__.strip().splitlines()[2], file=sys.stderr)
         return 2
@@ -378,6 +417,12 @@ def main(argv):
         ('StartDiscovery', '', '', 'objects["/"].kelvan_toy.start_discovery(self)'),
         ('StopDiscovery', '', '', 'objects["/"].kelvan_toy.stop_discovery(self)'),
     ])
+    if bridge:
+        root_mock.AddMethod(CONTROL_INTERFACE, 'Bridge', '', '',
+                            'self.kelvan_toy.forward = True\n'
+                            'self.kelvan_toy.resolve_delay = 0.05')
+        dbus.Interface(root, CONTROL_INTERFACE).Bridge()
+        root_mock.AddObject(SCENARIO_PATH, SCENARIO_INTERFACE, {}, SCENARIO)
     if radio_off:
         adapter_object = bus.get_object('org.bluez', adapter)
         dbus.Interface(adapter_object, 'org.freedesktop.DBus.Properties').Set(
