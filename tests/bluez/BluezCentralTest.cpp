@@ -13,13 +13,6 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-std::string Dump(const std::vector<std::string>& events) {
-    std::string all;
-    for (const auto& e : events)
-        all += e + "\n";
-    return all;
-}
-
 // --------------------------------------------------------------------------- The adapter
 
 TEST(BluezAdapter, AdapterOffAtStartReportsNotEnabledAndNeverStarts) {

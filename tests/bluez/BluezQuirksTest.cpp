@@ -14,13 +14,6 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-std::string Dump(const std::vector<std::string>& events) {
-    std::string all;
-    for (const auto& e : events)
-        all += e + "\n";
-    return all;
-}
-
 // Started, found and connected, with the services left unresolved.
 bool ConnectWithoutServices(CentralHarness& h) {
     h.bus.ResolveServicesAfter(-1);

@@ -18,13 +18,6 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-std::string Dump(const std::vector<std::string>& events) {
-    std::string all;
-    for (const auto& e : events)
-        all += e + "\n";
-    return all;
-}
-
 // Where the two first differ; the length of the shorter when one starts the other.
 std::size_t FirstDifference(const std::vector<Bytes>& a, const std::vector<Bytes>& b) {
     std::size_t i = 0;

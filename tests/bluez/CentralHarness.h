@@ -20,6 +20,14 @@ inline const std::string kService{kelvan::BLEConstants::SERVICE_UUID};
 inline const std::string kNotify{kelvan::BLEConstants::SUBSCRIBE_CHARACTERISTIC};
 inline const std::string kWrite{kelvan::BLEConstants::WRITE_CHARACTERISTIC};
 
+// The central's reports, one a line, for a failure's message.
+inline std::string Dump(const std::vector<std::string>& events) {
+    std::string all;
+    for (const auto& e : events)
+        all += e + "\n";
+    return all;
+}
+
 // A BlueZ central on whatever bus DBUS_SYSTEM_BUS_ADDRESS names, with what its callbacks
 // reported, in order, as lines such as "error Bluetooth LE Powered Off" or "disconnected C0:...".
 // The test thread plays the app's main thread: Pump runs the main-thread queue until a

@@ -32,12 +32,7 @@ class DoubleHarness : public BusHolder<std::unique_ptr<BluezDouble>>, public Cen
     explicit DoubleHarness(const BluezKind& kind, const DoubleOptions& options = {})
         : BusHolder<std::unique_ptr<BluezDouble>>(kind.start(options)) {}
 
-    std::string Dump() const {
-        std::string all;
-        for (const auto& e : events)
-            all += e + "\n";
-        return all + bus->Log();
-    }
+    std::string Dump() const { return blueztest::Dump(events) + bus->Log(); }
     // The notifications the test sent, told from the toy's own by their first byte.
     std::vector<Bytes> Marked() const {
         std::vector<Bytes> mine;
