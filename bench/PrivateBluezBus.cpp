@@ -10,6 +10,9 @@
 #include <fstream>
 #include <thread>
 
+#include "main/kit/ToyProvider.h"
+#include "toylink/BLEManager.h"
+
 extern char** environ;
 
 namespace kelvan::bench {
@@ -121,6 +124,36 @@ std::vector<std::int64_t> PrivateBluezBus::ReceiptTimes() {
     for (const auto& r : raw)
         times.push_back(std::get<0>(r));
     return times;
+}
+
+kelvan::BLEManager* ConnectLinkOverFake(PrivateBluezBus& bus, engine::Engine& engine,
+                                        bool acquireWrite, std::string& error) {
+    if (!bus.ok()) {
+        error = "no private bus with the fake BlueZ (dbus-daemon, kelvan-fake-bluez)";
+        return nullptr;
+    }
+    bus.control()
+        .callMethod("OfferAcquireWrite")
+        .onInterface("org.kelvan.FakeBluez1")
+        .withArguments(acquireWrite);
+    kelvan::ProvideToy(engine, kelvan::ToyBackend::Bluez, nullptr);
+    auto& link = engine.CreateObject("BLEManager").AddComponent<kelvan::BLEManager>();
+    engine.StepFrames(1);
+    link.StartBLE();
+    if (!StepUntil(engine, [&] { return link.BLEIsOn() == kelvan::BLE_HW_STATE::BLE_HW_ON; })) {
+        error = "the link did not start";
+        return nullptr;
+    }
+    link.StartScanningForToy();
+    if (!StepUntil(engine, [&] { return link.IsConnectedToToy(); })) {
+        error = "the link did not come up";
+        return nullptr;
+    }
+    // The first write acquires the socket (or settles on WriteValue); it is not measured.
+    link.SendData2Toy(std::vector<std::uint8_t>{0x50, 0x8D});
+    RunFramesFor(engine, std::chrono::milliseconds(50));
+    bus.ReceiptTimes();
+    return &link;
 }
 
 }  // namespace kelvan::bench

@@ -14,6 +14,10 @@
 
 #include "engine/Engine.h"
 
+namespace kelvan {
+class BLEManager;
+}
+
 namespace kelvan::bench {
 
 // A private D-Bus bus with kelvan-fake-bluez on it, for the length of one measurement; points
@@ -53,5 +57,11 @@ std::int64_t Nanoseconds(std::chrono::steady_clock::time_point t);
 bool StepUntil(engine::Engine& engine, const std::function<bool()>& done);
 // Frames at real time for `duration`, as the app runs them between writes.
 void RunFramesFor(engine::Engine& engine, std::chrono::steady_clock::duration duration);
+
+// The app's link on a fresh engine, connected to the toy on the fake, which offers the acquired
+// write socket or only WriteValue; its first write (which acquires the socket) is done and its
+// receipt cleared. Null, with the reason in `error`, when it does not come up.
+kelvan::BLEManager* ConnectLinkOverFake(PrivateBluezBus& bus, engine::Engine& engine,
+                                        bool acquireWrite, std::string& error);
 
 }  // namespace kelvan::bench

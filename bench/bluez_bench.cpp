@@ -11,7 +11,6 @@
 
 #include "bench/PrivateBluezBus.h"
 #include "engine/Engine.h"
-#include "main/kit/ToyProvider.h"
 #include "toylink/BLEManager.h"
 
 namespace {
@@ -19,42 +18,22 @@ namespace {
 using Clock = std::chrono::steady_clock;
 using kelvan::bench::Nanoseconds;
 using kelvan::bench::PrivateBluezBus;
-using kelvan::bench::StepUntil;
 
 void SendLatency(benchmark::State& state, bool acquireWrite) {
     PrivateBluezBus bus;
-    if (!bus.ok()) {
-        state.SkipWithError("no private bus with the fake BlueZ (dbus-daemon, kelvan-fake-bluez)");
-        return;
-    }
-    bus.control()
-        .callMethod("OfferAcquireWrite")
-        .onInterface("org.kelvan.FakeBluez1")
-        .withArguments(acquireWrite);
     engine::Engine engine;
-    kelvan::ProvideToy(engine, kelvan::ToyBackend::Bluez, nullptr);
-    auto& link = engine.CreateObject("BLEManager").AddComponent<kelvan::BLEManager>();
-    engine.StepFrames(1);
-    link.StartBLE();
-    if (!StepUntil(engine, [&] { return link.BLEIsOn() == kelvan::BLE_HW_STATE::BLE_HW_ON; })) {
-        state.SkipWithError("the link did not start");
+    std::string error;
+    kelvan::BLEManager* const link =
+        kelvan::bench::ConnectLinkOverFake(bus, engine, acquireWrite, error);
+    if (!link) {
+        state.SkipWithError(error.c_str());
         return;
     }
-    link.StartScanningForToy();
-    if (!StepUntil(engine, [&] { return link.IsConnectedToToy(); })) {
-        state.SkipWithError("the link did not come up");
-        return;
-    }
-    // The first write acquires the socket; it is not what is measured.
-    link.SendData2Toy(std::vector<std::uint8_t>{0x50, 0x8D});
-    kelvan::bench::RunFramesFor(engine, std::chrono::milliseconds(50));
-    bus.ReceiptTimes();
-
     const std::vector<std::uint8_t> keepAlive{0x50, 0x8D};
     std::vector<std::int64_t> sent;
     for (auto _ : state) {
         sent.push_back(Nanoseconds(Clock::now()));
-        link.SendData2Toy(keepAlive);
+        link->SendData2Toy(keepAlive);
         // Paced, as the app writes (tens per second), so each write meets idle threads.
         std::this_thread::sleep_for(std::chrono::microseconds(500));
     }

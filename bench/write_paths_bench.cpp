@@ -22,7 +22,6 @@
 
 #include "bench/PrivateBluezBus.h"
 #include "engine/Engine.h"
-#include "main/kit/ToyProvider.h"
 #include "toylink/BLEManager.h"
 
 #ifndef KELVAN_BLEAK_WRITER
@@ -36,7 +35,6 @@ using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 using kelvan::bench::Nanoseconds;
 using kelvan::bench::PrivateBluezBus;
-using kelvan::bench::StepUntil;
 
 constexpr int kRounds = 6;
 constexpr int kWritesPerRound = 500;
@@ -64,38 +62,19 @@ Latencies Match(const std::vector<std::int64_t>& sent, std::vector<std::int64_t>
 
 Latencies OurRound(bool acquireWrite, std::string& error) {
     PrivateBluezBus bus;
-    if (!bus.ok()) {
-        error = "no private bus with the fake BlueZ (dbus-daemon, kelvan-fake-bluez)";
-        return std::nullopt;
-    }
-    bus.control()
-        .callMethod("OfferAcquireWrite")
-        .onInterface("org.kelvan.FakeBluez1")
-        .withArguments(acquireWrite);
     engine::Engine engine;
-    kelvan::ProvideToy(engine, kelvan::ToyBackend::Bluez, nullptr);
-    auto& link = engine.CreateObject("BLEManager").AddComponent<kelvan::BLEManager>();
-    engine.StepFrames(1);
-    link.StartBLE();
-    if (!StepUntil(engine, [&] { return link.BLEIsOn() == kelvan::BLE_HW_STATE::BLE_HW_ON; })) {
-        error = "our link did not start";
-        return std::nullopt;
-    }
-    link.StartScanningForToy();
-    if (!StepUntil(engine, [&] { return link.IsConnectedToToy(); })) {
-        error = "our link did not come up";
+    kelvan::BLEManager* const link =
+        kelvan::bench::ConnectLinkOverFake(bus, engine, acquireWrite, error);
+    if (!link) {
+        error = "our side: " + error;
         return std::nullopt;
     }
     const std::vector<std::uint8_t> keepAlive{0x50, 0x8D};
-    // The first write acquires the socket (or settles on WriteValue); it is not measured.
-    link.SendData2Toy(keepAlive);
-    kelvan::bench::RunFramesFor(engine, 50ms);
-    bus.ReceiptTimes();
     std::vector<std::int64_t> sent;
     auto due = Clock::now();
     for (int i = 0; i < kWritesPerRound; ++i) {
         sent.push_back(Nanoseconds(Clock::now()));
-        link.SendData2Toy(keepAlive);
+        link->SendData2Toy(keepAlive);
         due += kPeriod;
         std::this_thread::sleep_until(due);
     }
